@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/driver.h"
+#include "engine/value.h"
+
+struct sqlite3;
+
+namespace engine::sqlite {
+
+// What a `?` placeholder of a translated step takes: a parameter of the caller by name, or a
+// value the translator fixed.
+struct Binding {
+    std::string paramName;  // in capitals; empty when `literal` is used
+    Value literal;
+};
+
+struct TranslatedStep {
+    std::string sql;                // SQLite SQL, placeholders `?` in binding order
+    std::vector<Binding> bindings;  // one per placeholder, in order
+    std::vector<ColumnInfo> columns;  // result columns as the server reports them; empty: ask SQLite
+};
+
+// A statement of the server's dialect as SQLite runs it: steps run in order, the last one may
+// return rows.
+struct TranslatedStatement {
+    std::vector<TranslatedStep> steps;
+    bool cacheable = true;  // false when it holds a secret (SET ROLE)
+};
+
+// Turns the server's dialect into SQLite. Throws DatabaseError with a server-style message for
+// what it cannot translate.
+class StatementTranslator {
+public:
+    virtual ~StatementTranslator() = default;
+    virtual std::shared_ptr<const TranslatedStatement> translate(std::string_view sql, sqlite3* db) = 0;
+    // Registers the dialect's functions on a new connection.
+    virtual void install(sqlite3* db) { (void)db; }
+};
+
+// The translator the embedded driver uses; pass-through until one is installed.
+void setStatementTranslator(std::shared_ptr<StatementTranslator> translator);
+std::shared_ptr<StatementTranslator> statementTranslator();
+
+}  // namespace engine::sqlite

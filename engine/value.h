@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+using Blob = std::vector<std::uint8_t>;
+
+// A date-time value: day count since 30 December 1899 with the time of day as the fraction.
+struct DateTimeValue {
+    double days = 0;
+    bool operator==(const DateTimeValue&) const = default;
+};
+
+// One database value: null, float, integer, text (UTF-8), date-time or bytes.
+class Value {
+public:
+    enum class Kind { Null, Float, Integer, Text, DateTime, Blob };
+
+    Value() = default;
+    static Value null() { return {}; }
+    static Value fromFloat(double v) { return Value(Storage(v)); }
+    static Value fromInteger(std::int64_t v) { return Value(Storage(v)); }
+    static Value fromText(std::string v) { return Value(Storage(std::move(v))); }
+    static Value fromDateTime(double days) { return Value(Storage(DateTimeValue{days})); }
+    static Value fromBlob(Blob v) { return Value(Storage(std::move(v))); }
+
+    Kind kind() const { return static_cast<Kind>(v_.index()); }
+    bool isNull() const { return v_.index() == 0; }
+
+    // Conversions follow the driver's rules: numbers from text are parsed (failure throws
+    // DatabaseError), null gives 0 / empty, date-times convert to their day count.
+    double asFloat() const;
+    std::int64_t asInteger() const;
+    std::string asText() const;
+    double asDateTime() const;
+    Blob asBlob() const;
+
+    // Raw access without conversion; valid only for the matching kind.
+    double floatValue() const { return std::get<double>(v_); }
+    std::int64_t integerValue() const { return std::get<std::int64_t>(v_); }
+    const std::string& textValue() const { return std::get<std::string>(v_); }
+    double dateTimeValue() const { return std::get<DateTimeValue>(v_).days; }
+    const Blob& blobValue() const { return std::get<Blob>(v_); }
+
+    bool operator==(const Value&) const = default;
+
+    // Shortest text that reads back as the same double, '.' as decimal separator.
+    static std::string formatNumber(double v);
+    // YYYY-MM-DD HH:MM:SS
+    static std::string formatDateTime(double days);
+
+private:
+    using Storage = std::variant<std::monostate, double, std::int64_t, std::string, DateTimeValue, Blob>;
+    explicit Value(Storage s) : v_(std::move(s)) {}
+    Storage v_;
+};
+
+}  // namespace engine
