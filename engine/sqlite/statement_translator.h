@@ -29,11 +29,12 @@ struct TranslatedStep {
 // return rows.
 struct TranslatedStatement {
     std::vector<TranslatedStep> steps;
-    bool cacheable = true;  // false when it holds a secret (SET ROLE)
+    bool cacheable = true;  // false when it holds a secret (SET ROLE): never kept in a cache
 };
 
 // Turns the server's dialect into SQLite. Throws DatabaseError with a server-style message for
-// what it cannot translate.
+// what it cannot translate. The translator keeps its own cache by statement text (it knows when
+// the catalog changed); the driver keeps prepared statements by translated text.
 class StatementTranslator {
 public:
     virtual ~StatementTranslator() = default;
