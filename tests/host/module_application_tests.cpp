@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/database.h"
+#include "engine/format_settings.h"
+#include "host/data_module_library.h"
+#include "host/module_application.h"
+#include "host/module_registry.h"
+#include "report/event_guard.h"
+#include "scripted_interaction.h"
+
+namespace {
+
+// Creation order of the registered dialogs, as the start-up ran their factories.
+std::vector<std::string>& creationOrder() {
+    static std::vector<std::string> order;
+    return order;
+}
+
+// The error dialog stand-in: records what its Translate was given.
+std::vector<std::string>& translated() {
+    static std::vector<std::string> t;
+    return t;
+}
+
+host::ModuleApplication& startedModule() {
+    static const bool registered = [] {
+        const char* names[] = {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
+                               "F_PesquisaGlobal5Report", "F_Erro"};
+        for (int i = 0; i < host::kLongLivedDialogCount; ++i) {
+            const std::string name = names[i];
+            host::ModuleRegistry::registerDialog(static_cast<host::LongLivedDialog>(i),
+                                                 [name](QWidget* owner) {
+                                                     creationOrder().push_back(name);
+                                                     auto* w = new QWidget(owner, Qt::Dialog);
+                                                     w->setObjectName(QString::fromStdString(name));
+                                                     return w;
+                                                 });
+        }
+        host::ModuleRegistry::registerErrorTranslator([](QWidget* dialog, const std::exception& e) {
+            translated().push_back(dialog->objectName().toStdString() + ": " + e.what());
+        });
+        return true;
+    }();
+    (void)registered;
+    auto& app = host::ModuleApplication::instance();
+    app.startUp();
+    return app;
+}
+
+TEST(ModuleStartUp, CreatesTheDialogsInOrderHiddenAndTouchesNoDatabase) {
+    const bool fresh = !host::ModuleApplication::instance().started();
+    if (fresh) engine::FormatSettings::setShortDateFormat("mm/dd/yy");
+    auto& app = startedModule();
+    ASSERT_EQ(app.state(), host::ModuleApplication::State::Loaded);
+    EXPECT_EQ(creationOrder(),
+              (std::vector<std::string>{"F_PesquisaGlobal", "F_PesquisaGlobal2",
+                                        "F_PesquisaGlobal5", "F_PesquisaGlobal5Report", "F_Erro"}));
+    for (int i = 0; i < host::kLongLivedDialogCount; ++i) {
+        QWidget* d = app.dialog(static_cast<host::LongLivedDialog>(i));
+        ASSERT_NE(d, nullptr);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(d->parentWidget(), app.mainWindow());
+    }
+    ASSERT_NE(app.dataModule(), nullptr);
+    EXPECT_EQ(app.dataModule()->database1().state(), engine::Database::State::NotConnected);
+    EXPECT_EQ(app.dataModule()->database1().aliasName(), "Data_Base");
+    EXPECT_EQ(app.dataModule()->database1().driverName(), "ORACLE");
+    EXPECT_EQ(app.dataModule()->languageDispatcher().activeLanguage(), 1);
+    if (fresh) EXPECT_EQ(engine::FormatSettings::shortDateFormat(), "dd/mm/yyyy");
+}
+
+TEST(EventGuard, BeforeDBSyncTheDefaultBoxShowsTheMessageAndAbortShowsNothing) {
+    auto& app = startedModule();
+    app.setExceptionHandler({});
+    ScriptedScope scope;
+    QPushButton button;
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, report::EventGuard::wrap([&](bool) {
+        ++clicks;
+        if (clicks == 1) throw std::runtime_error("ORA-00942: table missing");
+        throw report::Abort();
+    }));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
+    ASSERT_EQ(scope.shown->size(), 1u);
+    EXPECT_EQ(scope.shown->at(0).kind, report::UserInteraction::MessageKind::Error);
+    EXPECT_EQ(scope.shown->at(0).text, "ORA-00942: table missing");
+}
+
+TEST(EventGuard, TheInstalledHandlerTakesOverAndItsOwnFailureEndsInTheDefaultBox) {
+    auto& app = startedModule();
+    ScriptedScope scope;
+    std::vector<std::string> seen;
+    app.setExceptionHandler([&](const std::exception& e) {
+        seen.push_back(e.what());
+        if (seen.size() == 2) throw std::runtime_error("connection lost");
+    });
+    report::EventGuard::run([] { throw std::runtime_error("first"); });
+    EXPECT_EQ(seen, std::vector<std::string>{"first"});
+    EXPECT_TRUE(scope.shown->empty());
+    report::EventGuard::run([] { throw std::runtime_error("second"); });
+    ASSERT_EQ(scope.shown->size(), 1u);
+    EXPECT_EQ(scope.shown->at(0).text, "connection lost");
+    report::EventGuard::run([] { throw 42; });  // not even an exception class
+    EXPECT_EQ(seen.size(), 3u);
+    app.setExceptionHandler({});
+}
+
+}  // namespace
