@@ -69,6 +69,9 @@ public:
     // Moves to a 1-based row number, reading rows as needed; false when there is no such row.
     bool moveTo(int recNo);
 
+    // Rows read from the server so far (the rest stay on the server until navigation needs them).
+    int rowsFetched() const { return rowCount_; }
+
     void setAfterOpen(std::function<void(Query&)> handler) { afterOpen_ = std::move(handler); }
 
     // Called by the database component when the connection under the query changes.
