@@ -9,6 +9,7 @@
 
 #include "engine/field.h"
 #include "engine/param.h"
+#include "engine/row_buffer.h"
 
 namespace engine {
 
@@ -69,6 +70,9 @@ public:
     // Moves to a 1-based row number, reading rows as needed; false when there is no such row.
     bool moveTo(int recNo);
 
+    // Rows read from the server so far (the rest stay on the server until navigation needs them).
+    int rowsFetched() const { return rowCount_; }
+
     void setAfterOpen(std::function<void(Query&)> handler) { afterOpen_ = std::move(handler); }
 
     // Called by the database component when the connection under the query changes.
@@ -89,8 +93,8 @@ private:
     std::vector<Param> params_;
     std::vector<Field> fields_;
     std::unique_ptr<Cursor> cursor_;
-    std::vector<Value> rows_;  // rows read so far, row after row
-    int rowCount_ = 0;         // rows read so far
+    RowBuffer rows_;    // rows read so far
+    int rowCount_ = 0;  // rows read so far
     int current_ = -1;
     bool active_ = false;
     bool eof_ = true;
