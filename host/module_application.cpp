@@ -131,7 +131,7 @@ void ModuleApplication::closeReportForms() {
         QPointer<QWidget> form(w);
         form->close();
         // A form in a modal run is destroyed by that run once its loop ends.
-        if (form && !modalForms_.count(form.data())) delete form.data();
+        if (form && !modalForms().count(form.data())) delete form.data();
     }
 }
 
@@ -149,10 +149,13 @@ void ModuleApplication::libExit() {
     state_ = State::Released;
 }
 
-ModuleApplication::ModalRun::ModalRun(QWidget* form) : form_(form) {
-    instance().modalForms_.insert(form_);
+std::set<QWidget*>& ModuleApplication::modalForms() {
+    static std::set<QWidget*> forms;
+    return forms;
 }
 
-ModuleApplication::ModalRun::~ModalRun() { instance().modalForms_.erase(form_); }
+ModuleApplication::ModalRun::ModalRun(QWidget* form) : form_(form) { modalForms().insert(form_); }
+
+ModuleApplication::ModalRun::~ModalRun() { modalForms().erase(form_); }
 
 }  // namespace host

@@ -25,7 +25,10 @@ public:
     using ExceptionHandler = std::function<void(const std::exception&)>;
     enum class State { Loaded, Attached, Released };
 
+    // The module's own instance, started by the library's load-time entry.
     static ModuleApplication& instance();
+    // Tests build their own; the module has exactly one.
+    ModuleApplication() = default;
     ~ModuleApplication();
     ModuleApplication(const ModuleApplication&) = delete;
     ModuleApplication& operator=(const ModuleApplication&) = delete;
@@ -71,8 +74,8 @@ public:
     };
 
 private:
-    ModuleApplication() = default;
     void requireUsable() const;
+    static std::set<QWidget*>& modalForms();
     void closeReportForms();
 
     std::unique_ptr<QApplication> ownApplication_;
@@ -80,7 +83,6 @@ private:
     std::array<QPointer<QWidget>, kLongLivedDialogCount> dialogs_;
     std::unique_ptr<TDataModule_Library> dataModule_;
     ExceptionHandler handler_;
-    std::set<QWidget*> modalForms_;
     std::string startupError_;
     bool started_ = false;
     State state_ = State::Loaded;

@@ -28,7 +28,7 @@ std::vector<std::string>& translated() {
     return t;
 }
 
-host::ModuleApplication& startedModule() {
+void registerTestDialogs() {
     static const bool registered = [] {
         const char* names[] = {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
                                "F_PesquisaGlobal5Report", "F_Erro"};
@@ -48,15 +48,22 @@ host::ModuleApplication& startedModule() {
         return true;
     }();
     (void)registered;
-    auto& app = host::ModuleApplication::instance();
-    app.startUp();
-    return app;
 }
 
+// A module application of the test's own, started as the library's load starts the real one.
+struct StartedModule {
+    StartedModule() {
+        registerTestDialogs();
+        creationOrder().clear();
+        app.startUp();
+    }
+    host::ModuleApplication app;
+};
+
 TEST(ModuleStartUp, CreatesTheDialogsInOrderHiddenAndTouchesNoDatabase) {
-    const bool fresh = !host::ModuleApplication::instance().started();
-    if (fresh) engine::FormatSettings::setShortDateFormat("mm/dd/yy");
-    auto& app = startedModule();
+    engine::FormatSettings::setShortDateFormat("mm/dd/yy");
+    StartedModule module;
+    auto& app = module.app;
     ASSERT_EQ(app.state(), host::ModuleApplication::State::Loaded);
     EXPECT_EQ(creationOrder(),
               (std::vector<std::string>{"F_PesquisaGlobal", "F_PesquisaGlobal2",
@@ -72,12 +79,11 @@ TEST(ModuleStartUp, CreatesTheDialogsInOrderHiddenAndTouchesNoDatabase) {
     EXPECT_EQ(app.dataModule()->database1().aliasName(), "Data_Base");
     EXPECT_EQ(app.dataModule()->database1().driverName(), "ORACLE");
     EXPECT_EQ(app.dataModule()->languageDispatcher().activeLanguage(), 1);
-    if (fresh) EXPECT_EQ(engine::FormatSettings::shortDateFormat(), "dd/mm/yyyy");
+    EXPECT_EQ(engine::FormatSettings::shortDateFormat(), "dd/mm/yyyy");
 }
 
 TEST(EventGuard, BeforeDBSyncTheDefaultBoxShowsTheMessageAndAbortShowsNothing) {
-    auto& app = startedModule();
-    app.setExceptionHandler({});
+    StartedModule module;
     ScriptedScope scope;
     QPushButton button;
     int clicks = 0;
@@ -95,7 +101,8 @@ TEST(EventGuard, BeforeDBSyncTheDefaultBoxShowsTheMessageAndAbortShowsNothing) {
 }
 
 TEST(EventGuard, TheInstalledHandlerTakesOverAndItsOwnFailureEndsInTheDefaultBox) {
-    auto& app = startedModule();
+    StartedModule module;
+    auto& app = module.app;
     ScriptedScope scope;
     std::vector<std::string> seen;
     app.setExceptionHandler([&](const std::exception& e) {
@@ -110,7 +117,56 @@ TEST(EventGuard, TheInstalledHandlerTakesOverAndItsOwnFailureEndsInTheDefaultBox
     EXPECT_EQ(scope.shown->at(0).text, "connection lost");
     report::EventGuard::run([] { throw 42; });  // not even an exception class
     EXPECT_EQ(seen.size(), 3u);
-    app.setExceptionHandler({});
+}
+
+TEST(LibExit, ClosesOpenReportFormsThenReleasesTheDialogsAndTheDataModuleInOrder) {
+    StartedModule module;
+    auto& app = module.app;
+    std::vector<std::string> destroyed;
+    for (int i = 0; i < host::kLongLivedDialogCount; ++i) {
+        QWidget* d = app.dialog(static_cast<host::LongLivedDialog>(i));
+        QObject::connect(d, &QObject::destroyed, [&destroyed, name = d->objectName()] {
+            destroyed.push_back(name.toStdString());
+        });
+    }
+    // Two report forms left open by the host, as non-modal runs leave them.
+    auto* first = new QWidget(app.mainWindow(), Qt::Window);
+    auto* second = new QWidget(app.mainWindow(), Qt::Window);
+    first->show();
+    second->show();
+    QObject::connect(first, &QObject::destroyed, [&] { destroyed.push_back("report form"); });
+    QObject::connect(second, &QObject::destroyed, [&] { destroyed.push_back("report form"); });
+    app.setExceptionHandler([](const std::exception&) {});
+
+    app.libExit();
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"report form", "report form", "F_PesquisaGlobal",
+                                                   "F_PesquisaGlobal2", "F_PesquisaGlobal5",
+                                                   "F_PesquisaGlobal5Report", "F_Erro"}));
+    for (int i = 0; i < host::kLongLivedDialogCount; ++i)
+        EXPECT_EQ(app.dialog(static_cast<host::LongLivedDialog>(i)), nullptr);
+    EXPECT_EQ(app.dataModule(), nullptr);
+    EXPECT_FALSE(app.exceptionHandler());
+    EXPECT_EQ(app.state(), host::ModuleApplication::State::Released);
+
+    app.libExit();  // a second time: nothing left, nothing fails
+    EXPECT_THROW(app.dbSync(nullptr), std::logic_error);
+    EXPECT_THROW(app.showReport(host::ReportForm::BalancoPatrimonialFinanceiro, true),
+                 std::logic_error);
+}
+
+TEST(DBSync, InstallsTheErrorDialogsTranslateAsTheExceptionHandler) {
+    StartedModule module;
+    auto& app = module.app;
+    translated().clear();
+    ScriptedScope scope;
+    // A handle the session does not know: the steps before attaching stay done.
+    int notAHandle = 0;
+    EXPECT_THROW(app.dbSync(&notAHandle), std::exception);
+    ASSERT_TRUE(app.exceptionHandler());
+    report::EventGuard::run([] { throw std::runtime_error("ORA-20001: saldo insuficiente"); });
+    EXPECT_EQ(translated(), std::vector<std::string>{"F_Erro: ORA-20001: saldo insuficiente"});
+    EXPECT_TRUE(scope.shown->empty());
+    EXPECT_EQ(app.state(), host::ModuleApplication::State::Loaded);
 }
 
 }  // namespace

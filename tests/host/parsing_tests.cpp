@@ -94,6 +94,8 @@ TEST(DeploymentSettings, EnvironmentOverridesTheFile) {
     ASSERT_NE(f, nullptr);
     std::fputs("SERVER NAME=/from/file.db\nUSER NAME=fileuser\nROLE PASSWORD=fromfile\n", f);
     std::fclose(f);
+    for (const char* v : {"CTB_SERVER_NAME", "CTB_USER_NAME", "CTB_PASSWORD", "CTB_ROLE_PASSWORD"})
+        unsetenv(v);
     setenv("CTB_MODULE_SETTINGS", file.c_str(), 1);
     setenv("CTB_USER_NAME", "envuser", 1);
     setenv("CTB_ROLE_PASSWORD", "fromenv", 1);
