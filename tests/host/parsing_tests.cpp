@@ -7,6 +7,7 @@
 #include "engine/format_settings.h"
 #include "host/data_module_library.h"
 #include "host/deployment_settings.h"
+#include "host/entry_arguments.h"
 #include "host/form_display.h"
 
 namespace {
@@ -40,6 +41,23 @@ TEST(DefaultCompanyParameter, DecimalWithTheLocaleSeparatorElseOne) {
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(host::parseDefaultCompany(c.text, c.separator), c.expected)
             << (c.text ? *c.text : "<missing>") << " with '" << c.separator << "'";
+}
+
+TEST(EntryArguments, OnlyTheLowestByteOfModalCounts) {
+    struct Case {
+        std::uintptr_t modal;
+        bool expected;
+    };
+    const Case cases[] = {{0, false},
+                          {1, true},
+                          {2, true},
+                          {0xFF, true},
+                          {0x100, false},
+                          {0x101, true},
+                          {0xFF00, false},
+                          {~std::uintptr_t{0xFF}, false},
+                          {~std::uintptr_t{0}, true}};
+    for (const auto& c : cases) EXPECT_EQ(host::modalFromArgument(c.modal), c.expected) << c.modal;
 }
 
 TEST(ClockCheck, ThreeHoursApartPassesOneMinuteMoreDoesNot) {
