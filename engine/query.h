@@ -60,14 +60,17 @@ public:
     void first();
     void next();
     void prior();
-    void last();   // reads every row
+    void last();  // reads every row
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     bool isEmpty();
-    int recordCount();  // reads every row
+    int recordCount();                          // reads every row
     int recNo() const { return current_ + 1; }  // 1-based, 0 when there is no row
     // Moves to a 1-based row number, reading rows as needed; false when there is no such row.
     bool moveTo(int recNo);
+
+    // Rows read from the server so far (the rest stay on the server until navigation needs them).
+    int rowsFetched() const { return rowCount_; }
 
     void setAfterOpen(std::function<void(Query&)> handler) { afterOpen_ = std::move(handler); }
 
@@ -78,7 +81,7 @@ private:
     friend class Field;
     const Value& valueAt(int column) const;
     void setValueAt(int column, Value v);
-    bool fetchOne();   // false when the server has no more rows
+    bool fetchOne();  // false when the server has no more rows
     void fetchAll();
     void rebuildParams();
     Database& database();

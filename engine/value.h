@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -22,11 +23,11 @@ public:
 
     Value() = default;
     static Value null() { return {}; }
-    static Value fromFloat(double v) { return Value(Storage(v)); }
-    static Value fromInteger(std::int64_t v) { return Value(Storage(v)); }
-    static Value fromText(std::string v) { return Value(Storage(std::move(v))); }
-    static Value fromDateTime(double days) { return Value(Storage(DateTimeValue{days})); }
-    static Value fromBlob(Blob v) { return Value(Storage(std::move(v))); }
+    static Value fromFloat(double v) { return make<double>(v); }
+    static Value fromInteger(std::int64_t v) { return make<std::int64_t>(v); }
+    static Value fromText(std::string v) { return make<std::string>(std::move(v)); }
+    static Value fromDateTime(double days) { return make<DateTimeValue>(DateTimeValue{days}); }
+    static Value fromBlob(Blob v) { return make<Blob>(std::move(v)); }
 
     Kind kind() const { return static_cast<Kind>(v_.index()); }
     bool isNull() const { return v_.index() == 0; }
@@ -54,8 +55,14 @@ public:
     static std::string formatDateTime(double days);
 
 private:
-    using Storage = std::variant<std::monostate, double, std::int64_t, std::string, DateTimeValue, Blob>;
-    explicit Value(Storage s) : v_(std::move(s)) {}
+    using Storage =
+        std::variant<std::monostate, double, std::int64_t, std::string, DateTimeValue, Blob>;
+    template <typename T, typename A>
+    static Value make(A&& a) {
+        Value v;
+        v.v_.template emplace<T>(std::forward<A>(a));
+        return v;
+    }
     Storage v_;
 };
 
