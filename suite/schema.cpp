@@ -113,6 +113,19 @@ void Schema::create(engine::RoutineContext& ctx) {
     if (inspect(ctx.sqliteHandle()).kind == SchemaInfo::Kind::Suite) {
         throw engine::DatabaseError("O banco de dados já contém as tabelas do sistema.");
     }
+    // All or nothing, and one write to disk instead of one per statement.
+    SqlStatement(ctx, "SAVEPOINT suite_create").exec();
+    try {
+        createObjects(ctx);
+        SqlStatement(ctx, "RELEASE suite_create").exec();
+    } catch (...) {
+        SqlStatement(ctx, "ROLLBACK TO suite_create").exec();
+        SqlStatement(ctx, "RELEASE suite_create").exec();
+        throw;
+    }
+}
+
+void Schema::createObjects(engine::RoutineContext& ctx) {
     for (const auto& statement : statements()) ctx.run(statement);
     ctx.run("INSERT INTO tavro.dual (dummy) VALUES ('X')");
     for (const auto& [code, message] : kErrorMessages) {

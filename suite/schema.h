@@ -40,6 +40,9 @@ public:
     // a message for the user). Does nothing for a current one or a file that is not a suite
     // database.
     static void ensureCurrent(engine::RoutineContext& ctx);
+
+private:
+    static void createObjects(engine::RoutineContext& ctx);
 };
 
 }  // namespace suite
