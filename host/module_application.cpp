@@ -17,6 +17,8 @@ ModuleApplication& ModuleApplication::instance() {
     return app;
 }
 
+ModuleApplication::ModuleApplication() = default;
+
 ModuleApplication::~ModuleApplication() {
     if (!QCoreApplication::instance()) {
         // The host's application is already gone (the process is ending without unloading us):

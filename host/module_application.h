@@ -28,7 +28,7 @@ public:
     // The module's own instance, started by the library's load-time entry.
     static ModuleApplication& instance();
     // Tests build their own; the module has exactly one.
-    ModuleApplication() = default;
+    ModuleApplication();
     ~ModuleApplication();
     ModuleApplication(const ModuleApplication&) = delete;
     ModuleApplication& operator=(const ModuleApplication&) = delete;
