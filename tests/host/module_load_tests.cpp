@@ -11,6 +11,9 @@
 
 #include "engine/session.h"
 #include "host/ctbreports.h"
+#ifdef CTB_HAVE_SUITE
+#include "suite_database.h"
+#endif
 
 namespace {
 
@@ -127,5 +130,28 @@ TEST(ModuleLoad, AReportThatCannotOpenReachesTheHostAsAnExceptionAndShowsNothing
     dlclose(m.library);
     fs::remove_all(dir);
 }
+
+#ifdef CTB_HAVE_SUITE
+TEST(ModuleLoad, DBSyncTakesTheHostsRowsSwitchesLanguageAndLibExitUndoesIt) {
+    const fs::path dir = scratchDir();
+    SuiteDatabase db;
+    db.addSessionRow("*BDE*LANGUAGE", engine::Value::fromText("3"), 1);
+    db.addSessionRow("*BDE*SERVER NAME", engine::Value::fromText("X"), 2);
+    LoadedModule m = load(dir);
+    EXPECT_EQ(failureOf([&] { m.dbSync(nullptr, db.handle(), nullptr); }), "<no failure>");
+    EXPECT_EQ(QCoreApplication::translate("TF_Print_Form5", "&Visualiza"), "&View");
+    EXPECT_TRUE(db.rows("select name from tavro.tavro_session where name like '*BDE*%'").empty());
+    // Spanish on a second call with new rows.
+    db.addSessionRow("*BDE*LANGUAGE", engine::Value::fromText("2"), 1);
+    EXPECT_EQ(failureOf([&] { m.dbSync(nullptr, db.handle(), nullptr); }), "<no failure>");
+    EXPECT_EQ(QCoreApplication::translate("TF_Print_Form5", "&Visualiza"), "&Ver");
+    m.libExit();
+    EXPECT_EQ(QCoreApplication::translate("TF_Print_Form5", "&Visualiza"), "&Visualiza");
+    // The host's connection is still the host's.
+    EXPECT_TRUE(engine::Session::defaultSession().owns(db.handle()));
+    dlclose(m.library);
+    fs::remove_all(dir);
+}
+#endif
 
 }  // namespace
