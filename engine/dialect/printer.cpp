@@ -23,10 +23,6 @@ std::string upper(std::string s) {
     return s;
 }
 
-bool isArith(const Expr& e) {
-    return e.kind == Expr::Kind::Binary && (e.op == "+" || e.op == "-" || e.op == "*");
-}
-
 bool isComparison(const std::string& op) {
     return op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=";
 }
@@ -391,7 +387,7 @@ std::string Printer::coerced(const Expr& e, SqlType other) {
     const bool convertible =
         e.type == SqlType::Text || (e.type == SqlType::Unknown && e.kind != Expr::Kind::Null);
     if (other == SqlType::Number && convertible) return "ctb_to_number(" + expr(e) + ")";
-    if (other == SqlType::Date && convertible) return "ctb_to_date(" + expr(e) + ")";
+    if (other == SqlType::Date && convertible) return "ctb_as_date(" + expr(e) + ")";
     return expr(e);
 }
 
@@ -399,7 +395,7 @@ std::string Printer::assigned(const Expr& e, SqlType column) {
     if (column == SqlType::Number && (e.type == SqlType::Text || e.kind == Expr::Kind::Bind))
         return "ctb_to_number(" + expr(e) + ")";
     if (column == SqlType::Date && (e.type == SqlType::Text || e.kind == Expr::Kind::Bind))
-        return "ctb_to_date(" + expr(e) + ")";
+        return "ctb_as_date(" + expr(e) + ")";
     if ((column == SqlType::Text || column == SqlType::Clob) && e.type == SqlType::Number)
         return "ctb_to_char(" + expr(e) + ")";
     if ((column == SqlType::Text || column == SqlType::Clob) && e.type == SqlType::Date)
@@ -410,12 +406,13 @@ std::string Printer::assigned(const Expr& e, SqlType column) {
 std::string Printer::numeric(const Expr& e) {
     if (e.type == SqlType::Text || e.kind == Expr::Kind::Bind)
         return "ctb_to_number(" + expr(e) + ")";
-    if (isArith(e)) return "(" + arith(e) + ")";
     return expr(e);
 }
 
+// + - * as calls: exact on integers, decimal on amounts (see SqlFunctions).
 std::string Printer::arith(const Expr& e) {
-    return numeric(*e.args[0]) + " " + e.op + " " + numeric(*e.args[1]);
+    const char* f = e.op == "+" ? "ctb_add(" : e.op == "-" ? "ctb_sub(" : "ctb_mul(";
+    return f + numeric(*e.args[0]) + ", " + numeric(*e.args[1]) + ")";
 }
 
 std::string Printer::window(const WindowSpec& w) {
@@ -588,8 +585,7 @@ std::string Printer::expr(const Expr& e) {
                 }
                 return r2 + ")";
             }
-            // + - * : exact to the decimal precision of the server's amounts
-            return "ctb_num(" + arith(e) + ")";
+            return arith(e);
         }
         case K::Case: {
             std::string r = "(CASE";

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -131,6 +132,45 @@ void fnNum(sqlite3_context* ctx, int, sqlite3_value** argv) {
     guarded(ctx, [&] { resultNumber(ctx, number(ctx, argv[0])); });
 }
 
+// The decimal places an amount of magnitude m carries: 15 significant digits.
+int placesFor(double m) {
+    if (m == 0 || !std::isfinite(m)) return 15;
+    return 14 - static_cast<int>(std::floor(std::log10(m)));
+}
+
+// a + b (or a - b) rounded to the precision of the larger operand, so that amounts that
+// cancel give 0 as the server's decimal numbers do.
+void addImpl(sqlite3_context* ctx, sqlite3_value** argv, int sign) {
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER &&
+        sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+        sqlite3_int64 r;
+        const sqlite3_int64 a = sqlite3_value_int64(argv[0]), b = sqlite3_value_int64(argv[1]);
+        if (!(sign > 0 ? __builtin_add_overflow(a, b, &r) : __builtin_sub_overflow(a, b, &r)))
+            return sqlite3_result_int64(ctx, r);
+    }
+    guarded(ctx, [&] {
+        const double a = number(ctx, argv[0]), b = number(ctx, argv[1]);
+        const double r = sign > 0 ? a + b : a - b;
+        resultNumber(ctx,
+                     NumberText::roundDecimal(r, placesFor(std::max(std::fabs(a), std::fabs(b)))));
+    });
+}
+
+void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) { addImpl(ctx, argv, 1); }
+void fnSub(sqlite3_context* ctx, int, sqlite3_value** argv) { addImpl(ctx, argv, -1); }
+
+void fnMul(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER &&
+        sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+        sqlite3_int64 r;
+        if (!__builtin_mul_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &r))
+            return sqlite3_result_int64(ctx, r);
+    }
+    guarded(ctx, [&] { resultNumber(ctx, number(ctx, argv[0]) * number(ctx, argv[1])); });
+}
+
 void fnDiv(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     guarded(ctx, [&] {
@@ -185,6 +225,13 @@ void fnToCharDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         const double d = date(ctx, argv[0]);
         resultText(ctx, DateText::format(d, argc > 1 ? text(argv[1]) : dateFormat(ctx)));
     });
+}
+
+// The server's implicit conversion to a date: dates pass, text is read with the session format.
+void fnAsDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int t = sqlite3_value_type(argv[0]);
+    if (t != SQLITE_TEXT) return sqlite3_result_value(ctx, argv[0]);
+    guarded(ctx, [&] { sqlite3_result_double(ctx, date(ctx, argv[0])); });
 }
 
 void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -624,6 +671,7 @@ struct SumState {
     sqlite3_int64 count;
     int allIntegers;  // 0 unknown/true, 1 some non-integer
     int overflow;
+    double maxAbs;  // largest magnitude added: the precision of the total
 };
 
 void sumAdd(SumState* s, sqlite3_context* ctx, sqlite3_value* v, int sign) {
@@ -646,6 +694,7 @@ void sumAdd(SumState* s, sqlite3_context* ctx, sqlite3_value* v, int sign) {
         x = number(ctx, v);
     }
     x *= sign;
+    s->maxAbs = std::max(s->maxAbs, std::fabs(x));
     const double t2 = s->sum + x;
     if (std::fabs(s->sum) >= std::fabs(x))
         s->compensation += (s->sum - t2) + x;
@@ -670,7 +719,7 @@ void sumValue(sqlite3_context* ctx) {
     auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
     if (!s || s->count == 0) return sqlite3_result_null(ctx);
     if (s->allIntegers == 0 && !s->overflow) return sqlite3_result_int64(ctx, s->isum);
-    resultNumber(ctx, s->sum + s->compensation);
+    resultNumber(ctx, NumberText::roundDecimal(s->sum + s->compensation, placesFor(s->maxAbs)));
 }
 
 // The value of a single-row subquery: a second row is the server's ORA-01427.
@@ -715,6 +764,10 @@ void define(sqlite3* db, const char* name, int nArg,
 void SqlFunctions::install(sqlite3* db) {
     define(db, "ctb_num", 1, fnNum);
     define(db, "ctb_div", 2, fnDiv);
+    define(db, "ctb_add", 2, fnAdd);
+    define(db, "ctb_sub", 2, fnSub);
+    define(db, "ctb_mul", 2, fnMul);
+    define(db, "ctb_as_date", 1, fnAsDate);
     for (int n = 1; n <= 2; ++n) {
         define(db, "ctb_to_number", n, fnToNumber);
         define(db, "ctb_to_char", n, fnToChar);
