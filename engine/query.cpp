@@ -132,8 +132,7 @@ void Query::close() {
         registeredWith_ = nullptr;
     }
     fields_.clear();
-    rows_.clear();
-    rows_.shrink_to_fit();
+    rows_.reset(0);
     rowCount_ = 0;
     current_ = -1;
     active_ = false;
@@ -144,22 +143,22 @@ void Query::close() {
 
 bool Query::fetchOne() {
     if (cursorDone_ || !cursor_) return false;
-    const std::size_t n = fields_.size();
-    const std::size_t base = static_cast<std::size_t>(rowCount_) * n;
-    rows_.resize(base + n);
+    if (rowCount_ == 0) rows_.reset(fields_.size());
+    Value* slot = rows_.appendSlot();
     bool got = false;
     try {
-        got = cursor_->next(rows_.data() + base);
+        got = cursor_->next(slot);
     } catch (...) {
-        rows_.resize(base);
+        rows_.discardSlot();
         throw;
     }
     if (!got) {
-        rows_.resize(base);
+        rows_.discardSlot();
         cursorDone_ = true;
         cursor_.reset();  // frees the statement as soon as the rows are all read
         return false;
     }
+    rows_.commit();
     ++rowCount_;
     return true;
 }
@@ -239,14 +238,12 @@ bool Query::moveTo(int recNo) {
 
 const Value& Query::valueAt(int column) const {
     if (current_ < 0 || current_ >= rowCount_) return nullValue_;
-    return rows_[static_cast<std::size_t>(current_) * fields_.size() +
-                 static_cast<std::size_t>(column)];
+    return rows_.row(static_cast<std::size_t>(current_))[column];
 }
 
 void Query::setValueAt(int column, Value v) {
     if (current_ < 0 || current_ >= rowCount_) throw DatabaseError("Dataset is empty");
-    rows_[static_cast<std::size_t>(current_) * fields_.size() + static_cast<std::size_t>(column)] =
-        std::move(v);
+    rows_.row(static_cast<std::size_t>(current_))[column] = std::move(v);
 }
 
 }  // namespace engine

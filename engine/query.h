@@ -9,6 +9,7 @@
 
 #include "engine/field.h"
 #include "engine/param.h"
+#include "engine/row_buffer.h"
 
 namespace engine {
 
@@ -92,8 +93,8 @@ private:
     std::vector<Param> params_;
     std::vector<Field> fields_;
     std::unique_ptr<Cursor> cursor_;
-    std::vector<Value> rows_;  // rows read so far, row after row
-    int rowCount_ = 0;         // rows read so far
+    RowBuffer rows_;    // rows read so far
+    int rowCount_ = 0;  // rows read so far
     int current_ = -1;
     bool active_ = false;
     bool eof_ = true;

@@ -25,7 +25,7 @@ bool parseNumber(const std::string& text, double& out) {
 
 }  // namespace
 
-double Value::asFloat() const {
+double Value::convertToFloat() const {
     switch (kind()) {
         case Kind::Null:
             return 0;

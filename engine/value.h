@@ -29,12 +29,22 @@ public:
     static Value fromDateTime(double days) { return make<DateTimeValue>(DateTimeValue{days}); }
     static Value fromBlob(Blob v) { return make<Blob>(std::move(v)); }
 
+    // In-place assignment, without building a temporary value.
+    void setFloat(double v) { v_.template emplace<double>(v); }
+    void setInteger(std::int64_t v) { v_.template emplace<std::int64_t>(v); }
+    void setText(const char* p, std::size_t n) { v_.template emplace<std::string>(p, n); }
+    void setDateTime(double days) { v_.template emplace<DateTimeValue>(DateTimeValue{days}); }
+    void setBlob(const std::uint8_t* p, std::size_t n) { v_.template emplace<Blob>(p, p + n); }
+    void setNull() { v_.template emplace<std::monostate>(); }
+
     Kind kind() const { return static_cast<Kind>(v_.index()); }
     bool isNull() const { return v_.index() == 0; }
 
     // Conversions follow the driver's rules: numbers from text are parsed (failure throws
     // DatabaseError), null gives 0 / empty, date-times convert to their day count.
-    double asFloat() const;
+    double asFloat() const {
+        return v_.index() == 1 ? *std::get_if<double>(&v_) : convertToFloat();
+    }
     std::int64_t asInteger() const;
     std::string asText() const;
     double asDateTime() const;
@@ -55,6 +65,7 @@ public:
     static std::string formatDateTime(double days);
 
 private:
+    double convertToFloat() const;
     using Storage =
         std::variant<std::monostate, double, std::int64_t, std::string, DateTimeValue, Blob>;
     template <typename T, typename A>

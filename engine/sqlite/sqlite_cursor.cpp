@@ -111,56 +111,69 @@ bool SqliteCursor::next(Value* row) {
     pending_ = false;
     const int n = static_cast<int>(columns_.size());
     for (int i = 0; i < n; ++i)
-        row[i] = readColumn(stmt_, i, columns_[static_cast<std::size_t>(i)].type);
+        readColumn(stmt_, i, columns_[static_cast<std::size_t>(i)].type, row[i]);
     return true;
 }
 
-Value SqliteCursor::readColumn(sqlite3_stmt* stmt, int i, FieldType type) {
-    const int t = sqlite3_column_type(stmt, i);
-    if (t == SQLITE_NULL) return {};
+void SqliteCursor::readColumn(sqlite3_stmt* stmt, int i, FieldType type, Value& out) {
+    // The column's value object: its accessors skip the statement's per-call checks. The
+    // connection has no mutex and is used from one thread, so the value needs no protection.
+    sqlite3_value* v = sqlite3_column_value(stmt, i);
+    const int t = sqlite3_value_type(v);
+    if (t == SQLITE_NULL) {
+        out.setNull();
+        return;
+    }
     switch (type) {
         case FieldType::Date:
         case FieldType::DateTime:
-            if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
-                return Value::fromDateTime(sqlite3_column_double(stmt, i));
-            break;
-        case FieldType::Float:
-        case FieldType::BCD:
-            if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
-                return Value::fromFloat(sqlite3_column_double(stmt, i));
+            if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
+                out.setDateTime(sqlite3_value_double(v));
+                return;
+            }
             break;
         case FieldType::Integer:
         case FieldType::SmallInt:
-            if (t == SQLITE_INTEGER) return Value::fromInteger(sqlite3_column_int64(stmt, i));
-            if (t == SQLITE_FLOAT) return Value::fromFloat(sqlite3_column_double(stmt, i));
+            if (t == SQLITE_INTEGER) {
+                out.setInteger(sqlite3_value_int64(v));
+                return;
+            }
             break;
         case FieldType::Blob: {
-            const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, i));
-            const int len = sqlite3_column_bytes(stmt, i);
-            return Value::fromBlob(Blob(p, p + len));
+            const auto* p = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
+            out.setBlob(p, static_cast<std::size_t>(sqlite3_value_bytes(v)));
+            return;
         }
         default:
             break;
     }
+    const bool wantsText = type == FieldType::String || type == FieldType::Memo;
     switch (t) {
         case SQLITE_INTEGER:
-            if (type == FieldType::String || type == FieldType::Memo)
-                return Value::fromText(std::to_string(sqlite3_column_int64(stmt, i)));
-            return Value::fromFloat(static_cast<double>(sqlite3_column_int64(stmt, i)));
+            if (wantsText)
+                out = Value::fromText(std::to_string(sqlite3_value_int64(v)));
+            else
+                out.setFloat(static_cast<double>(sqlite3_value_int64(v)));
+            return;
         case SQLITE_FLOAT:
-            if (type == FieldType::String || type == FieldType::Memo)
-                return Value::fromText(Value::formatNumber(sqlite3_column_double(stmt, i)));
-            return Value::fromFloat(sqlite3_column_double(stmt, i));
+            if (wantsText)
+                out = Value::fromText(Value::formatNumber(sqlite3_value_double(v)));
+            else
+                out.setFloat(sqlite3_value_double(v));
+            return;
         case SQLITE_BLOB: {
-            const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, i));
-            const int len = sqlite3_column_bytes(stmt, i);
-            return Value::fromBlob(Blob(p, p + len));
+            const auto* p = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
+            out.setBlob(p, static_cast<std::size_t>(sqlite3_value_bytes(v)));
+            return;
         }
         default: {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            const int len = sqlite3_column_bytes(stmt, i);
-            if (len == 0) return {};  // the server's empty string is null
-            return Value::fromText(std::string(p, static_cast<std::size_t>(len)));
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            const int len = sqlite3_value_bytes(v);
+            if (len == 0)
+                out.setNull();  // the server's empty string is null
+            else
+                out.setText(p, static_cast<std::size_t>(len));
+            return;
         }
     }
 }

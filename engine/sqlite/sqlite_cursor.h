@@ -23,7 +23,7 @@ public:
     bool next(Value* row) override;
 
     // Reads one column of the current SQLite row as a value of the given type.
-    static Value readColumn(sqlite3_stmt* stmt, int column, FieldType type);
+    static void readColumn(sqlite3_stmt* stmt, int column, FieldType type, Value& out);
 
 private:
     bool step();
