@@ -192,6 +192,7 @@ struct Material {
     std::int64_t code = 0;
     bool product = false;    // type 'P', sold
     bool directUse = false;  // aplicacao_direta = 1
+    bool byUnit = false;     // stocked in units, not kilograms
     double kgPerVolume = 1;  // stock unit per volume
     double cost = 0;         // cents per stock unit
     std::string buyUnit;     // entry unit of purchases
@@ -365,6 +366,7 @@ private:
     std::int64_t suppliers_ = 0;
     std::map<std::int64_t, std::int64_t> customerOfSupplier_;
     std::map<std::int64_t, std::int64_t> supplierOfCustomer_;
+    std::map<std::int64_t, Cents> balance_;  // of each current account, as movements go in
 
     // Sequences
     std::int64_t seqReceivable_ = 0, seqPayable_ = 0, seqMovement_ = 0, seqReceipt_ = 0,
@@ -676,6 +678,8 @@ void DemoGenerator::Impl::referenceData(DemoLogins& logins) {
         c->add({I(31), I(2), I(3), T("88120"), T("4"), T("CONTA MOVIMENTO SERVICOS"), T("S"), I(1),
                 M(3000000)});
     }
+    balance_ = {{11, 18500000}, {12, 9200000}, {13, 4100000}, {14, 50000000}, {15, 123456},
+                {16, 0},        {66, 0},       {21, 6200000}, {22, 2300000},  {31, 3000000}};
     // Kinds and types of the financial records.
     {
         auto em = writer("tavro_fin.especie_movimento",
@@ -791,7 +795,8 @@ void DemoGenerator::Impl::materials() {
         const bool byUnit = family == 7 || family == 8;
         const std::string stockUnit = byUnit ? "UN" : "KG";
         mat.kgPerVolume = byUnit ? 1 : static_cast<double>(rnd_.between(1, 30));
-        mat.cost = rnd_.real(150, 4500) / (byUnit ? 1 : mat.kgPerVolume / 2 + 1);
+        mat.byUnit = byUnit;
+        mat.cost = rnd_.real(100, 1500);
         const double buy = rnd_.unit();
         if (byUnit) {
             mat.buyUnit = buy < 0.7 ? "UN" : "DZ";
@@ -869,6 +874,7 @@ std::int64_t DemoGenerator::Impl::bankMovement(std::int64_t account, double date
     wMovement_->add({I(++seqMovement_), I(account), D(date), T(document), M(cents),
                      I(credit ? 1 : 2), I(history), OptI(empenho), OptI(costObject),
                      T(std::string(1, origin))});
+    balance_[account] += credit ? cents : -cents;
     return seqMovement_;
 }
 
@@ -899,34 +905,16 @@ void DemoGenerator::Impl::payment(std::int64_t title, std::int64_t account, doub
 std::int64_t DemoGenerator::Impl::createReceivable(ReceivablePlan plan) {
     const std::int64_t seq = ++seqReceivable_;
     const Company& company = companies_[static_cast<std::size_t>(plan.company - 1)];
-    // Collection instructions: rebates (some reversed later).
-    Cents rebate = 0;
-    struct Instruction {
-        int code;
-        double date;
-        Cents cents;
-    };
-    std::vector<Instruction> instructions;
-    if (plan.settle && rnd_.chance(0.06)) {
-        const double r = rnd_.unit();
-        const int code = r < 0.55 ? 10 : (r < 0.85 ? 36 : 12);
-        const double date = std::min(today_, plan.emission + rnd_.between(1, 25));
-        // Whole reais, as the collection department grants them.
-        const Cents cents = std::max<Cents>(100, percentOf(plan.value, 0.02, 0.12) / 100 * 100);
-        if (cents < plan.value) {
-            instructions.push_back({code, date, cents});
-            rebate += cents;
-            if (rnd_.chance(0.15) && date + 5 <= today_) {
-                instructions.push_back({11, date + rnd_.between(1, 5), cents});
-                rebate -= cents;
-            }
-        }
-    }
-    if (plan.settle && rnd_.chance(0.02)) {
-        // A due date extension: no amount involved.
-        instructions.push_back({20, std::min(today_, plan.emission + 3), 0});
-    }
-    const Cents due = plan.value - rebate;
+    // Collection instructions, drawn first and dated once the settlement is known: a rebate
+    // (sometimes reversed) or a due date extension, never after the title was settled.
+    const bool rebateWanted = plan.settle && rnd_.chance(0.06);
+    const double rebateKind = rnd_.unit();
+    const int rebateOffset = rnd_.between(1, 25);
+    // Whole reais, as the collection department grants them.
+    const Cents rebateCents = std::max<Cents>(100, percentOf(plan.value, 0.02, 0.12) / 100 * 100);
+    const bool reversalWanted = rnd_.chance(0.15);
+    const int reversalOffset = rnd_.between(1, 5);
+    const bool extensionWanted = plan.settle && rnd_.chance(0.02);
 
     // How it is settled.
     enum class Outcome { Open, Full, Partial, WriteOff, Renegotiated };
@@ -957,6 +945,29 @@ std::int64_t DemoGenerator::Impl::createReceivable(ReceivablePlan plan) {
             if (when > today_) outcome = Outcome::Open;  // not yet
         }
     }
+    struct Instruction {
+        int code;
+        double date;
+        Cents cents;
+    };
+    std::vector<Instruction> instructions;
+    Cents rebate = 0;
+    const double limit = outcome == Outcome::Open ? today_ : when;
+    if (rebateWanted && rebateCents < plan.value) {
+        const int code = rebateKind < 0.55 ? 10 : (rebateKind < 0.85 ? 36 : 12);
+        const double date = std::max(plan.emission, std::min(limit, plan.emission + rebateOffset));
+        instructions.push_back({code, date, rebateCents});
+        rebate += rebateCents;
+        if (reversalWanted && date + reversalOffset <= limit) {
+            instructions.push_back({11, date + reversalOffset, rebateCents});
+            rebate -= rebateCents;
+        }
+    }
+    if (extensionWanted) {
+        instructions.push_back(
+            {20, std::max(plan.emission, std::min(limit, plan.emission + 3)), 0});
+    }
+    const Cents due = plan.value - rebate;
     const bool settled = outcome == Outcome::Full || outcome == Outcome::WriteOff ||
                          outcome == Outcome::Renegotiated;
     wReceivable_->add({I(seq), I(plan.company),
@@ -1065,8 +1076,9 @@ std::int64_t DemoGenerator::Impl::createPayable(PayablePlan plan) {
     for (const auto& [account, object, cents] : plan.costs) {
         wCost_->add({I(++seqCost_), I(seq), I(account), OptI(object), M(cents)});
     }
-    const std::int64_t bank = company.accounts[std::min<std::size_t>(
-        company.accounts.size() - 1, static_cast<std::size_t>(rnd_.between(0, 1)))];
+    // Most payments leave from the company's main account.
+    const std::int64_t bank =
+        company.accounts[std::min<std::size_t>(company.accounts.size() - 1, rnd_.chance(0.3))];
     switch (outcome) {
         case Outcome::Open:
             break;
@@ -1153,11 +1165,11 @@ void DemoGenerator::Impl::sale(const Company& company, double day) {
         const Material& mat = pickProduct();
         ensureStock(warehouse, mat.code);
         const auto& balance = stock_[{warehouse, mat.code}];
-        double volumes = rnd_.between(1, 30);
+        double volumes = rnd_.between(1, 12);
         if (balance.second < volumes) volumes = std::floor(std::max(0.0, balance.second));
         if (volumes <= 0) continue;
         const double kg = volumes * mat.kgPerVolume;
-        const Cents cents = static_cast<Cents>(std::llround(kg * mat.cost * rnd_.real(1.25, 1.8)));
+        const Cents cents = static_cast<Cents>(std::llround(kg * mat.cost * rnd_.real(1.6, 2.3)));
         items.push_back({mat.code, kg, volumes, cents});
         total += cents;
     }
@@ -1224,7 +1236,7 @@ void DemoGenerator::Impl::purchase(const Company& company, double day, std::int6
     const int warehouse = company.warehouses[static_cast<std::size_t>(
         rnd_.between(0, static_cast<int>(company.warehouses.size()) - 1))];
     const bool cancelled = !advanceTitle && rnd_.chance(0.03);
-    const int count = rnd_.between(1, 5);
+    const int count = rnd_.between(1, 4);
     Cents total = 0;
     struct Item {
         const Material* mat;
@@ -1234,7 +1246,9 @@ void DemoGenerator::Impl::purchase(const Company& company, double day, std::int6
     std::vector<Item> items;
     for (int i = 0; i < count; ++i) {
         const Material& mat = pickMaterial();
-        const double quantity = std::max(1.0, std::round(rnd_.real(80, 900) / mat.buyFactor));
+        const double quantity = std::max(
+            1.0,
+            std::round((mat.byUnit ? rnd_.real(10, 40) : rnd_.real(100, 500)) / mat.buyFactor));
         const double kg = quantity * mat.buyFactor;
         Item item{&mat, quantity, kg, static_cast<Cents>(std::llround(kg * mat.cost)), 0, 0,
                   0,    0,        0};
@@ -1330,7 +1344,7 @@ void DemoGenerator::Impl::expensePayable(const Company& company, double day) {
     plan.origin = 'D';
     plan.emission = day;
     plan.due = day + rnd_.between(5, 45);
-    plan.value = rnd_.between(std::int64_t{8000}, std::int64_t{1500000});
+    plan.value = rnd_.between(std::int64_t{5000}, std::int64_t{200000});
     const double r = rnd_.unit();
     if (r < 0.12) {
         // Obligations kept on the liability side (taxes, rents, sundry).
@@ -1356,7 +1370,7 @@ void DemoGenerator::Impl::looseReceivable(const Company& company, double day, ch
     plan.empenho = origin == 'F' ? 31 : 35;
     plan.emission = day;
     plan.due = day + rnd_.between(10, 60);
-    plan.value = rnd_.between(std::int64_t{5000}, std::int64_t{800000});
+    plan.value = rnd_.between(std::int64_t{5000}, std::int64_t{300000});
     if (origin == 'D' && rnd_.chance(0.1)) plan.especie = 0;  // no title kind
     createReceivable(plan);
 }
@@ -1364,11 +1378,14 @@ void DemoGenerator::Impl::looseReceivable(const Company& company, double day, ch
 void DemoGenerator::Impl::loanGranted(const Company& company, double day) {
     const std::int64_t contract = ++seqContract_;
     const int installments = rnd_.between(6, 24);
-    const Cents total = rnd_.between(std::int64_t{2000000}, std::int64_t{20000000});
+    const Cents total = rnd_.between(std::int64_t{1000000}, std::int64_t{8000000});
     wContract_->add({I(contract), I(1), T("CL-" + std::to_string(contract)), I(company.code),
                      D(day), M(total)});
     const std::int64_t customer = pickCustomer();
     const std::int64_t account = rnd_.chance(0.5) ? 40 : 41;
+    // The lent money leaves the bank.
+    bankMovement(company.accounts.front(), day, total, false, 8, account, 0, 'M',
+                 "CONTRATO CL-" + std::to_string(contract));
     Cents left = total;
     for (int k = 1; k <= installments; ++k) {
         ReceivablePlan plan;
@@ -1390,7 +1407,7 @@ void DemoGenerator::Impl::loanGranted(const Company& company, double day) {
 void DemoGenerator::Impl::loanTaken(const Company& company, double day) {
     const std::int64_t contract = ++seqContract_;
     const int installments = rnd_.between(12, 36);
-    const Cents total = rnd_.between(std::int64_t{10000000}, std::int64_t{80000000});
+    const Cents total = rnd_.between(std::int64_t{5000000}, std::int64_t{40000000});
     wContract_->add({I(contract), I(2), T("FO-" + std::to_string(contract)), I(company.code),
                      D(day), M(total)});
     // The loan's money arrives in the bank.
@@ -1450,15 +1467,16 @@ void DemoGenerator::Impl::unidentifiedCredit(const Company& company, double day,
             plan.empenho = plan.origin == 'F' ? 31 : 35;
             plan.emission = day - rnd_.between(20, 60);
             plan.due = day - rnd_.between(0, 10);
-            plan.value = k == parts ? left : value / 2;
+            const Cents part = k == parts ? left : value / 2;
+            left -= part;
+            // Paid late: part of the money is interest.
+            const Cents surcharge = rnd_.chance(0.3) ? percentOf(part, 0.002, 0.01) : 0;
+            plan.value = part - surcharge;
             plan.settle = false;
-            left -= plan.value;
             const std::int64_t title = createReceivable(plan);
             // The receipt uses the credit's own bank movement: the money arrived earlier.
-            const Cents surcharge = rnd_.chance(0.3) ? percentOf(plan.value, 0.002, 0.01) : 0;
-            const Cents gross = plan.value - surcharge;
-            wReceipt_->add({I(++seqReceipt_), I(title), I(movement), I(1), D(later), M(gross), M(0),
-                            M(0), M(surcharge), M(0), M(plan.value)});
+            wReceipt_->add({I(++seqReceipt_), I(title), I(movement), I(1), D(later), M(plan.value),
+                            M(0), M(0), M(surcharge), M(0), M(part)});
             sqlite3_stmt* stmt = nullptr;
             sqlite3_prepare_v2(db_,
                                "UPDATE \"tavro_fin.titulo_receber\" SET data_baixa = ? "
@@ -1502,7 +1520,7 @@ void DemoGenerator::Impl::supplierAdvance(const Company& company, double day) {
     plan.origin = 'A';
     plan.emission = day;
     plan.due = day + rnd_.between(0, 3);
-    plan.value = rnd_.between(std::int64_t{100000}, std::int64_t{5000000});
+    plan.value = rnd_.between(std::int64_t{100000}, std::int64_t{2000000});
     plan.approval = rnd_.chance(0.05) ? 'R' : 'A';
     plan.settle = false;
     const bool services = rnd_.chance(0.4);
@@ -1703,13 +1721,25 @@ void DemoGenerator::Impl::monthEnd(const Company& company, double day) {
         bankMovement(account, day, rnd_.between(std::int64_t{3000}, std::int64_t{45000}), false, 3,
                      0, 0, 'M', "TARIFAS");
     }
+    // The treasury's month-end routine: collection accounts swept into the main account, the
+    // main account kept in funds from the investment account, idle money invested.
+    const auto transfer = [&](std::int64_t from, std::int64_t to, Cents cents) {
+        if (cents <= 0) return;
+        bankMovement(from, day, cents, false, 5, 0, 0, 'T', "TRANSF " + std::to_string(to));
+        bankMovement(to, day, cents, true, 5, 0, 0, 'T', "TRANSF " + std::to_string(from));
+    };
+    const std::int64_t main = company.accounts.front();
+    for (std::size_t i = 1; i < company.accounts.size(); ++i) {
+        const auto account = company.accounts[i];
+        if (balance_[account] > 10000000) transfer(account, main, balance_[account] - 5000000);
+        if (balance_[account] < 0) transfer(main, account, 2000000 - balance_[account]);
+    }
+    if (balance_[main] < 10000000) transfer(14, main, 20000000 - balance_[main]);
     if (company.code == 1) {
-        // Idle money goes to the investment account and earns interest there.
-        const Cents moved = rnd_.between(std::int64_t{500000}, std::int64_t{3000000});
-        bankMovement(11, day, moved, false, 5, 0, 0, 'T', "TRANSF APLIC");
-        bankMovement(14, day, moved, true, 5, 0, 0, 'T', "TRANSF APLIC");
-        bankMovement(14, day, rnd_.between(std::int64_t{100000}, std::int64_t{600000}), true, 4, 0,
-                     0, 'M', "RENDIMENTO");
+        if (balance_[11] > 100000000) transfer(11, 14, balance_[11] - 60000000);
+        if (balance_[14] > 0) {
+            bankMovement(14, day, balance_[14] * 8 / 1000, true, 4, 0, 0, 'M', "RENDIMENTO");
+        }
         // The period's result, posted to the profit-and-loss account.
         const bool profit = rnd_.chance(0.7);
         bankMovement(66, day, rnd_.between(std::int64_t{500000}, std::int64_t{9000000}), profit, 9,
@@ -1723,13 +1753,13 @@ void DemoGenerator::Impl::simulateDay(double day) {
     for (const auto& company : companies_) {
         const double w = company.weight;
         if (businessDay) {
-            for (int i = perDay(340 * w); i > 0; --i) sale(company, day);
-            for (int i = perDay((company.code == 1 ? 110 : 60) * w); i > 0; --i) {
+            for (int i = perDay(480 * w); i > 0; --i) sale(company, day);
+            for (int i = perDay((company.code == 1 ? 155 : 85) * w); i > 0; --i) {
                 purchase(company, day);
             }
-            for (int i = perDay(190 * w); i > 0; --i) expensePayable(company, day);
-            for (int i = perDay(40 * w); i > 0; --i) looseReceivable(company, day, 'F');
-            for (int i = perDay(60 * w); i > 0; --i) looseReceivable(company, day, 'D');
+            for (int i = perDay(270 * w); i > 0; --i) expensePayable(company, day);
+            for (int i = perDay(56 * w); i > 0; --i) looseReceivable(company, day, 'F');
+            for (int i = perDay(84 * w); i > 0; --i) looseReceivable(company, day, 'D');
             for (int i = perDay(0.6 * w); i > 0; --i) loanGranted(company, day);
             for (int i = perDay(0.25 * w); i > 0; --i) loanTaken(company, day);
             for (int i = perDay(6 * w); i > 0; --i) unidentifiedCredit(company, day, 'I');
