@@ -1,9 +1,8 @@
 #include "report/display_format.h"
 
+#include <QDateTime>
 #include <charconv>
 #include <cmath>
-
-#include <QDateTime>
 
 namespace report {
 
@@ -60,8 +59,8 @@ Section parseSection(const QString& s) {
             }
             continue;
         }
-        const bool numberChar = c == u'0' || c == u'#' || (c == u'.' && !afterPoint) ||
-                                (c == u',' && !afterPoint);
+        const bool numberChar =
+            c == u'0' || c == u'#' || (c == u'.' && !afterPoint) || (c == u',' && !afterPoint);
         if (numberChar && !numberDone) {
             inNumber = true;
             sec.hasDigits = sec.hasDigits || c == u'0' || c == u'#';
@@ -278,8 +277,8 @@ QString DisplayFormat::formatValue(const engine::Value& value, const QString& fo
             if (!format.isEmpty() && isDateFormat(format)) return formatDateTime(d, format);
             const Civil c = toCivil(d);
             const bool midnight = c.hour == 0 && c.minute == 0 && c.second == 0;
-            return formatDateTime(d, midnight ? QStringLiteral("dd/mm/yyyy")
-                                              : QStringLiteral("dd/mm/yyyy hh:nn:ss"));
+            return formatDateTime(
+                d, midnight ? QStringLiteral("dd/mm/yyyy") : QStringLiteral("dd/mm/yyyy hh:nn:ss"));
         }
         case K::Text:
             return QString::fromStdString(value.textValue());

@@ -19,7 +19,8 @@ namespace report {
 // as they are.
 class DisplayFormat {
 public:
-    static QString formatNumber(double value, const QString& format, const QLocale& locale = QLocale());
+    static QString formatNumber(double value, const QString& format,
+                                const QLocale& locale = QLocale());
     // The number as it stands: shortest text that reads back as the same value.
     static QString plainNumber(double value, const QLocale& locale = QLocale());
     static QString formatDateTime(double days, const QString& format);

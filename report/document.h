@@ -34,7 +34,7 @@ struct Primitive {
     // Lines and rectangles.
     int penWidth = 0;  // micrometres; 0: no outline
     LineStyle lineStyle = LineStyle::Solid;
-    QColor fill;       // rectangles; invalid: not filled
+    QColor fill;  // rectangles; invalid: not filled
 
     QImage image;
     ImageMode imageMode = ImageMode::Stretch;

@@ -25,8 +25,9 @@ bool PdfFileDevice::output(const Document& doc, QWidget*) {
         // QPdfWriter reports no failure to open its file: find out first.
         QFile probe(fileName_);
         if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw std::runtime_error(
-                QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName_).toStdString());
+            throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1.")
+                                         .arg(fileName_)
+                                         .toStdString());
     }
     QPdfWriter writer(fileName_);
     configure(writer, doc);

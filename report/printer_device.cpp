@@ -12,8 +12,8 @@ namespace report {
 void PrinterDevice::configure(QPrinter& printer, const Document& doc) {
     const QSizeF portrait(std::min(doc.pageWidth, doc.pageHeight) / 1000.0,
                           std::max(doc.pageWidth, doc.pageHeight) / 1000.0);
-    printer.setPageSize(QPageSize(portrait, QPageSize::Millimeter, QString(),
-                                  QPageSize::FuzzyOrientationMatch));
+    printer.setPageSize(
+        QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyOrientationMatch));
     printer.setPageOrientation(doc.pageWidth > doc.pageHeight ? QPageLayout::Landscape
                                                               : QPageLayout::Portrait);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
@@ -51,9 +51,8 @@ bool PrinterDevice::output(const Document& doc, QWidget* parent) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(outputFile_);
     }
-    if (showDialog_ && !UserInteraction::current().printDialog(parent, printer, 1,
-                                                                std::max(1, doc.pageCount()),
-                                                                allowFile_))
+    if (showDialog_ && !UserInteraction::current().printDialog(
+                           parent, printer, 1, std::max(1, doc.pageCount()), allowFile_))
         return false;
     // Printing into a file writes every copy itself; a real printer may make its own copies.
     const bool byPrinter =
@@ -62,8 +61,7 @@ bool PrinterDevice::output(const Document& doc, QWidget* parent) {
     if (!byPrinter) printer.setCopyCount(1);
     if (pages.empty()) return true;
     QPainter painter;
-    if (!painter.begin(&printer))
-        throw std::runtime_error("Não foi possível iniciar a impressão.");
+    if (!painter.begin(&printer)) throw std::runtime_error("Não foi possível iniciar a impressão.");
     bool first = true;
     for (int p : pages) {
         if (!first) printer.newPage();

@@ -103,7 +103,7 @@ private:
     void runGroup(Frame& f, int level);
     void runDetailRows(Frame& f);
     void advanceRow(Frame& f);
-    void accumulate(Frame& f);
+    void accumulate(Frame& f, bool pageScope);
     void resetCalcs(Frame& f, ResetScope scope, const QString& groupName);
 
     // Bands.
@@ -286,9 +286,10 @@ void LayoutRun::resetCalcs(Frame& f, ResetScope scope, const QString& groupName)
     }
 }
 
-void LayoutRun::accumulate(Frame& f) {
+void LayoutRun::accumulate(Frame& f, bool pageScope) {
     for (CalcSlot& c : f.calcs) {
         const Item& it = *c.item;
+        if ((it.reset == ResetScope::Page) != pageScope) continue;
         DataPipeline* p = it.pipeline ? it.pipeline : f.report->pipeline;
         if (it.field.isEmpty()) {
             if (it.calc == CalcKind::Count) ++c.count;
@@ -404,8 +405,11 @@ void LayoutRun::advanceRow(Frame& f) {
 void LayoutRun::runDetailRows(Frame& f) {
     const int n = static_cast<int>(f.groups.size());
     while (true) {
-        accumulate(f);
+        // Running totals include the row being printed; a page's totals count the rows that
+        // landed on it, so they are added once the band has found its page.
+        accumulate(f, false);
         placeBand(f, f.report->detail, false, f.rowIndex);
+        accumulate(f, true);
         ++f.rowIndex;
         ++rows_;
         tick();
@@ -424,11 +428,13 @@ void LayoutRun::runGroup(Frame& f, int level) {
         try {
             ag.start = start;
             if (ag.retried) ag.start = snapshot(f);
-            ag.breakValue = (p && !g.breakField.isEmpty()) ? p->value(g.breakField) : engine::Value();
+            ag.breakValue =
+                (p && !g.breakField.isEmpty()) ? p->value(g.breakField) : engine::Value();
             ag.active = true;
             ag.headerPlaced = false;
             resetCalcs(f, ResetScope::Group, g.name);
-            if (g.outline && f.depth == 0 && (!g.breakField.isEmpty() || !g.outlineField.isEmpty())) {
+            if (g.outline && f.depth == 0 &&
+                (!g.breakField.isEmpty() || !g.outlineField.isEmpty())) {
                 const QString field = g.outlineField.isEmpty() ? g.breakField : g.outlineField;
                 const QString text =
                     p ? DisplayFormat::formatValue(p->value(field), QString(), locale_) : QString();
@@ -516,9 +522,10 @@ QString LayoutRun::itemText(Frame& f, const Item& item, Deferred& deferred) {
                     deferred = Deferred::PageNofM;
                     return QStringLiteral("Página 0 de 0");
                 case SystemValueKind::PrintDateTime:
-                    return DisplayFormat::formatDateTime(
-                        printTime_, item.displayFormat.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn")
-                                                                 : item.displayFormat);
+                    return DisplayFormat::formatDateTime(printTime_,
+                                                         item.displayFormat.isEmpty()
+                                                             ? QStringLiteral("dd/mm/yyyy hh:nn")
+                                                             : item.displayFormat);
                 case SystemValueKind::PrintDate:
                     return DisplayFormat::formatDateTime(
                         printTime_, item.displayFormat.isEmpty() ? QStringLiteral("dd/mm/yyyy")
@@ -620,8 +627,8 @@ void LayoutRun::measureItem(Frame& f, const Item& item, Measured& m, bool dynami
                 using K = engine::Value::Kind;
                 checked = (v.kind() == K::Integer && v.integerValue() != 0) ||
                           (v.kind() == K::Float && v.floatValue() != 0) ||
-                          (v.kind() == K::Text && !v.textValue().empty() &&
-                           v.textValue() != "N" && v.textValue() != "0");
+                          (v.kind() == K::Text && !v.textValue().empty() && v.textValue() != "N" &&
+                           v.textValue() != "0");
             }
             const int side = std::min(item.width, item.height);
             const QRect box(x, itemTop + (item.height - side) / 2, side, side);
@@ -652,8 +659,8 @@ void LayoutRun::measureItem(Frame& f, const Item& item, Measured& m, bool dynami
     }
 }
 
-Measured LayoutRun::measure(Frame& f, Band& band, const std::vector<const Item*>& items,
-                            int height, int rowIndex, int shift) {
+Measured LayoutRun::measure(Frame& f, Band& band, const std::vector<const Item*>& items, int height,
+                            int rowIndex, int shift) {
     Measured m;
     if (band.alternateColor.isValid() && rowIndex >= 0 && rowIndex % 2 == 1) {
         Primitive bg;
@@ -680,7 +687,8 @@ void LayoutRun::put(std::vector<Primitive>& prims, int top, const QRect& clip) {
     for (Primitive& p : prims) {
         p.box.translate(0, top);
         if (!p.clipRect.isEmpty()) p.clipRect.translate(0, top);
-        if (!clip.isEmpty()) p.clipRect = p.clipRect.isEmpty() ? clip : p.clipRect.intersected(clip);
+        if (!clip.isEmpty())
+            p.clipRect = p.clipRect.isEmpty() ? clip : p.clipRect.intersected(clip);
         out.push_back(std::move(p));
     }
 }
@@ -725,8 +733,9 @@ void LayoutRun::placeMeasured(Measured m, bool repeatedHeader) {
         std::vector<Primitive> now, later;
         for (Primitive& p : prims) {
             const int top = p.box.top();
-            const int bottom = p.kind == Primitive::Kind::Line ? std::max(p.box.top(), p.box.bottom())
-                                                              : top + p.box.height();
+            const int bottom = p.kind == Primitive::Kind::Line
+                                   ? std::max(p.box.top(), p.box.bottom())
+                                   : top + p.box.height();
             if (bottom <= avail) {
                 now.push_back(std::move(p));
             } else if (top >= avail) {
@@ -752,8 +761,8 @@ void LayoutRun::placeMeasured(Measured m, bool repeatedHeader) {
                 if (!tail.lines.isEmpty()) later.push_back(std::move(tail));
             } else {
                 // Cut at the page's bottom.
-                p.clipRect = QRect(p.box.left() - p.penWidth, top, p.box.width() + 2 * p.penWidth + 1,
-                                   avail - top);
+                p.clipRect = QRect(p.box.left() - p.penWidth, top,
+                                   p.box.width() + 2 * p.penWidth + 1, avail - top);
                 now.push_back(std::move(p));
             }
         }
@@ -821,7 +830,8 @@ void LayoutRun::placeBand(Frame& f, Band& band, bool repeatedHeader, int rowInde
         designEnd = sub->top + sub->height;
     }
     if (!tail.empty() || band.height > lastEnd)
-        placeMeasured(measure(f, band, tail, std::max(0, band.height - lastEnd), -1, lastEnd), false);
+        placeMeasured(measure(f, band, tail, std::max(0, band.height - lastEnd), -1, lastEnd),
+                      false);
 }
 
 }  // namespace

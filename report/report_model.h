@@ -14,8 +14,12 @@ class Report;
 
 // Lengths in the model are thousandths of a millimetre (micrometres); font sizes in points.
 constexpr int micronsPerInch = 25400;
-inline int mm(double millimetres) { return static_cast<int>(millimetres * 1000.0 + (millimetres < 0 ? -0.5 : 0.5)); }
-inline int pointsToMicrons(double points) { return static_cast<int>(points * micronsPerInch / 72.0 + 0.5); }
+inline int mm(double millimetres) {
+    return static_cast<int>(millimetres * 1000.0 + (millimetres < 0 ? -0.5 : 0.5));
+}
+inline int pointsToMicrons(double points) {
+    return static_cast<int>(points * micronsPerInch / 72.0 + 0.5);
+}
 
 struct FontSpec {
     QString family = QStringLiteral("Arial");
@@ -27,7 +31,18 @@ struct FontSpec {
 };
 
 enum class Align { Left, Right, Center };
-enum class ItemKind { Label, DataField, Memo, Calc, SystemValue, Line, Shape, Image, CheckBox, SubReport };
+enum class ItemKind {
+    Label,
+    DataField,
+    Memo,
+    Calc,
+    SystemValue,
+    Line,
+    Shape,
+    Image,
+    CheckBox,
+    SubReport
+};
 enum class CalcKind { Sum, Count };
 enum class ResetScope { Report, Group, Page };
 enum class SystemValueKind { PageNumber, PageCount, PageNofM, PrintDateTime, PrintDate };
@@ -37,7 +52,7 @@ enum class ImageMode { Stretch, Center };
 // One printed element of a band. A plain value: which members matter depends on `kind`.
 struct Item {
     ItemKind kind = ItemKind::Label;
-    QString name;  // the user name events address the item by
+    QString name;                                  // the user name events address the item by
     int left = 0, top = 0, width = 0, height = 0;  // width 0: as wide as the text (labels)
     bool visible = true;
 
@@ -45,19 +60,19 @@ struct Item {
     FontSpec font;
     QColor color = Qt::black;
     Align align = Align::Left;
-    QString text;             // label caption, memo text without a field
-    QString field;            // data field, memo field, calc field
+    QString text;                      // label caption, memo text without a field
+    QString field;                     // data field, memo field, calc field
     DataPipeline* pipeline = nullptr;  // null: the report's own pipeline
-    QString displayFormat;    // number or date format; empty prints the value as it stands
+    QString displayFormat;             // number or date format; empty prints the value as it stands
     bool printOnlyWhenChanged = false;
     bool reprintOnNewPage = false;  // with printOnlyWhenChanged: print again at a page's top
     bool blankWhenZero = false;
-    bool stretch = false;     // memo: grows downwards to show the whole text, wrapping at words
+    bool stretch = false;  // memo: grows downwards to show the whole text, wrapping at words
 
     // Calculated value.
     CalcKind calc = CalcKind::Sum;
     ResetScope reset = ResetScope::Report;
-    QString resetGroup;       // group name for ResetScope::Group
+    QString resetGroup;  // group name for ResetScope::Group
 
     SystemValueKind system = SystemValueKind::PageNumber;
 
@@ -65,13 +80,13 @@ struct Item {
     double lineWeight = 0.75;  // points
     LineStyle lineStyle = LineStyle::Solid;
     bool vertical = false;
-    QColor fillColor;          // shape fill; invalid: none
-    bool outline = true;       // shape border in `color`
+    QColor fillColor;     // shape fill; invalid: none
+    bool outline = true;  // shape border in `color`
 
     QImage image;
     ImageMode imageMode = ImageMode::Stretch;
 
-    bool checked = false;      // check box (or the truth of `field` when set)
+    bool checked = false;  // check box (or the truth of `field` when set)
 
     std::shared_ptr<Report> subReport;
     // Sub-report placed after the previous sub-report of its band, keeping the designed gap.
@@ -100,8 +115,8 @@ struct Group {
     QString breakField;  // empty: one group around all the rows
     bool keepTogether = false;
     bool reprintHeaderOnNewPage = false;
-    bool outline = true;       // an outline node per group
-    QString outlineField;      // text of the node; the break field when empty
+    bool outline = true;   // an outline node per group
+    QString outlineField;  // text of the node; the break field when empty
     Band header, footer;
     std::function<void(EventContext&, Group&)> afterGroup;
 };

@@ -20,7 +20,8 @@ TextMeasurer::TextMeasurer() : reference_(std::make_unique<QImage>(1, 1, QImage:
     reference_->setDotsPerMeterX(dpm);
     reference_->setDotsPerMeterY(dpm);
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
+                              QStringLiteral("Liberation Serif"));
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
 }
 
