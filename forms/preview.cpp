@@ -411,6 +411,7 @@ void TF_Preview::done(int result) {
 void TF_Preview::B_SairClick() { close(); }
 
 void TF_Preview::B_ImprimeClick() {
+    if (ppViewer1->generating()) return;
     if (!ppViewer1->document()) runReport();
     if (ppViewer1->document()) {
         report::Report* r = ppViewer1->report();
@@ -429,14 +430,11 @@ void TF_Preview::SpeedButton6Click() { ppViewer1->lastPage(); }
 
 void TF_Preview::runReport() {
     if (!ppViewer1->report()) return;
+    if (ppViewer1->generating()) return;
     B_Cancelar->show();
-    ToolBar1->setEnabled(false);
     struct Restore {
         TF_Preview* w;
-        ~Restore() {
-            w->B_Cancelar->hide();
-            w->ToolBar1->setEnabled(true);
-        }
+        ~Restore() { w->B_Cancelar->hide(); }
     } restore{this};
     report::ReportRunner::printToDevices(*ppViewer1->report(), ppViewer1, this);
 }

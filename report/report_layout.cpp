@@ -129,6 +129,7 @@ private:
     std::shared_ptr<Document> doc_;
     std::vector<Frame*> frames_;
     std::vector<FlatOutline> outline_;
+    std::vector<std::size_t> pendingOutline_;  // nodes that take the place of what prints next
     int y_ = 0;
     int bodyTop_ = 0;
     int bodyBottom_ = 0;
@@ -222,6 +223,14 @@ void LayoutRun::tick() {
 }
 
 void LayoutRun::openPage() {
+    // Page headers never take the place of a group's outline node.
+    const std::vector<std::size_t> pending = std::move(pendingOutline_);
+    pendingOutline_.clear();
+    struct Keep {
+        std::vector<std::size_t>& target;
+        const std::vector<std::size_t>& saved;
+        ~Keep() { target = saved; }
+    } keep{pendingOutline_, pending};
     doc_->pages.emplace_back();
     y_ = main_.page.marginTop;
     pageFresh_ = true;
@@ -246,6 +255,13 @@ void LayoutRun::closePage() {
     Band& footer = main_.pageFooter;
     if (!footer.visible || footer.height <= 0) return;
     Frame& f = *frames_.front();
+    const std::vector<std::size_t> pending = std::move(pendingOutline_);
+    pendingOutline_.clear();
+    struct Keep {
+        std::vector<std::size_t>& target;
+        const std::vector<std::size_t>& saved;
+        ~Keep() { target = saved; }
+    } keep{pendingOutline_, pending};
     if (footer.beforePrint) {
         EventContext ctx(main_, main_, doc_->pageCount());
         footer.beforePrint(ctx, footer);
@@ -333,6 +349,7 @@ void LayoutRun::restore(Frame& f, const Snapshot& s) {
     pageFresh_ = s.pageFresh;
     if (f.report->pipeline) f.report->pipeline->seek(s.position);
     outline_.resize(s.outlineCount);
+    pendingOutline_.clear();
     for (std::size_t i = 0; i < frames_.size() && i < s.calcs.size(); ++i) {
         frames_[i]->calcs = s.calcs[i];
         frames_[i]->lastPrinted = s.lastPrinted[i];
@@ -438,16 +455,11 @@ void LayoutRun::runGroup(Frame& f, int level) {
                 const QString field = g.outlineField.isEmpty() ? g.breakField : g.outlineField;
                 const QString text =
                     p ? DisplayFormat::formatValue(p->value(field), QString(), locale_) : QString();
-                // The node points at where the header lands; a break before it moves it.
+                // The node points at whatever of the group prints first.
                 outline_.push_back(FlatOutline{text, doc_->pageCount() - 1, y_, level});
+                pendingOutline_.push_back(outline_.size() - 1);
             }
-            const std::size_t node = outline_.size();
-            const std::size_t pagesBefore = doc_->pages.size();
             placeBand(f, g.header);
-            if (node > 0 && doc_->pages.size() != pagesBefore && outline_.size() >= node) {
-                outline_[node - 1].page = doc_->pageCount() - 1;
-                outline_[node - 1].y = bodyTop_;
-            }
             ag.headerPlaced = true;
             const int n = static_cast<int>(f.groups.size());
             if (level + 1 < n) {
@@ -684,6 +696,14 @@ Measured LayoutRun::measure(Frame& f, Band& band, const std::vector<const Item*>
 
 void LayoutRun::put(std::vector<Primitive>& prims, int top, const QRect& clip) {
     auto& out = doc_->pages.back().primitives;
+    if (!pendingOutline_.empty() && !prims.empty()) {
+        for (std::size_t i : pendingOutline_) {
+            if (i >= outline_.size()) continue;
+            outline_[i].page = doc_->pageCount() - 1;
+            outline_[i].y = top;
+        }
+        pendingOutline_.clear();
+    }
     for (Primitive& p : prims) {
         p.box.translate(0, top);
         if (!p.clipRect.isEmpty()) p.clipRect.translate(0, top);

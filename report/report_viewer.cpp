@@ -48,6 +48,7 @@ bool ReportViewer::generate() {
         return !cancel_;
     });
     std::shared_ptr<Document> doc = layout.run();
+    generating_ = false;
     setDocument(doc);
     if (!doc->complete) {
         setStatus(QStringLiteral("Geração cancelada: %1 páginas").arg(doc->pageCount()));
