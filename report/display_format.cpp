@@ -1,6 +1,7 @@
 #include "report/display_format.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <charconv>
 #include <cmath>
 
@@ -159,15 +160,41 @@ void DisplayFormat::roundDecimal(double value, int decimals, QString& intDigits,
     fracDigits = fp;
 }
 
+namespace {
+
+struct ParsedFormat {
+    QString first;
+    Section pos, neg, zero;
+    bool hasNeg = false, hasZero = false;
+};
+
+// Reports use a handful of formats on every row: each is parsed once.
+const ParsedFormat& parsed(const QString& format) {
+    thread_local QHash<QString, ParsedFormat> cache;
+    auto it = cache.constFind(format);
+    if (it != cache.cend()) return it.value();
+    ParsedFormat pf;
+    QStringList parts = splitSections(format);
+    pf.first = parts[0];
+    pf.pos = parseSection(parts[0]);
+    pf.hasNeg = parts.size() > 1 && !parts[1].isEmpty();
+    pf.hasZero = parts.size() > 2 && !parts[2].isEmpty();
+    pf.neg = pf.hasNeg ? parseSection(parts[1]) : pf.pos;
+    pf.zero = pf.hasZero ? parseSection(parts[2]) : pf.pos;
+    return cache.insert(format, pf).value();
+}
+
+}  // namespace
+
 QString DisplayFormat::formatNumber(double value, const QString& format, const QLocale& locale) {
     if (format.isEmpty()) return plainNumber(value, locale);
-    QStringList parts = splitSections(format);
-    const Section pos = parseSection(parts[0]);
-    if (!pos.hasDigits) return parts[0];  // a format without placeholders prints itself
-    const bool hasNeg = parts.size() > 1 && !parts[1].isEmpty();
-    const bool hasZero = parts.size() > 2 && !parts[2].isEmpty();
-    const Section neg = hasNeg ? parseSection(parts[1]) : pos;
-    const Section zero = hasZero ? parseSection(parts[2]) : pos;
+    const ParsedFormat& pf = parsed(format);
+    const Section& pos = pf.pos;
+    if (!pos.hasDigits) return pf.first;  // a format without placeholders prints itself
+    const bool hasNeg = pf.hasNeg;
+    const bool hasZero = pf.hasZero;
+    const Section& neg = pf.neg;
+    const Section& zero = pf.zero;
 
     if (value == 0 || (value > 0 && roundsToZero(value, pos.maxFrac)))
         return renderSection(hasZero ? zero : pos, 0, locale);

@@ -36,11 +36,10 @@ engine::Field* QueryPipeline::lookup(const QString& field) const {
         fields_.clear();
         wasActive_ = true;
     }
-    const QString key = field.toUpper();
-    auto it = fields_.find(key);
-    if (it != fields_.end()) return it.value();
+    auto it = fields_.constFind(field);
+    if (it != fields_.cend()) return it.value();
     engine::Field* f = query_->findField(field.toStdString());
-    fields_.insert(key, f);
+    fields_.insert(field, f);
     return f;
 }
 

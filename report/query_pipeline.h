@@ -32,7 +32,7 @@ private:
 
     QString name_;
     engine::Query* query_;
-    mutable QHash<QString, engine::Field*> fields_;  // by upper-case name, while the query is open
+    mutable QHash<QString, engine::Field*> fields_;  // by name as asked, while the query is open
     mutable bool wasActive_ = false;
 };
 

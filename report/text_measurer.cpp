@@ -34,7 +34,8 @@ QFont TextMeasurer::baseFont(const FontSpec& spec) {
     f.setUnderline(spec.underline);
     // Unhinted outlines scale linearly, so widths agree at every resolution.
     f.setHintingPreference(QFont::PreferNoHinting);
-    f.setKerning(true);
+    // Widths are sums of character advances, the same on every device.
+    f.setKerning(false);
     return f;
 }
 
@@ -46,32 +47,42 @@ QFont TextMeasurer::paintFont(const FontSpec& spec, double dpi) {
     return f;
 }
 
-const QFontMetricsF& TextMeasurer::metrics(const FontSpec& spec) const {
-    const QString key = QStringLiteral("%1|%2|%3%4%5")
-                            .arg(spec.family)
-                            .arg(spec.pointSize)
-                            .arg(spec.bold)
-                            .arg(spec.italic)
-                            .arg(spec.underline);
-    auto it = cache_.find(key);
-    if (it != cache_.end()) return *it.value();
+const TextMeasurer::Entry& TextMeasurer::entry(const FontSpec& spec) const {
+    if (last_ && last_->spec == spec) return *last_;
+    for (const auto& e : cache_) {
+        if (e->spec == spec) {
+            last_ = e.get();
+            return *e;
+        }
+    }
     QFont f = baseFont(spec);
     f.setPointSizeF(spec.pointSize);
-    auto fm = std::make_shared<QFontMetricsF>(f, reference_.get());
-    cache_.insert(key, fm);
-    return *fm;
+    auto e = std::make_unique<Entry>();
+    e->spec = spec;
+    e->metrics = std::make_shared<QFontMetricsF>(f, reference_.get());
+    cache_.push_back(std::move(e));
+    last_ = cache_.back().get();
+    return *last_;
 }
 
 double TextMeasurer::width(const FontSpec& font, const QString& text) const {
-    return metrics(font).horizontalAdvance(text) * micronsPerRefPixel;
+    const Entry& e = entry(font);
+    double w = 0;
+    for (QChar c : text) {
+        auto it = e.advances.constFind(c.unicode());
+        if (it == e.advances.cend())
+            it = e.advances.insert(c.unicode(), e.metrics->horizontalAdvance(c));
+        w += it.value();
+    }
+    return w * micronsPerRefPixel;
 }
 
 int TextMeasurer::lineHeight(const FontSpec& font) const {
-    return static_cast<int>(std::ceil(metrics(font).height() * micronsPerRefPixel));
+    return static_cast<int>(std::ceil(entry(font).metrics->height() * micronsPerRefPixel));
 }
 
 int TextMeasurer::ascent(const FontSpec& font) const {
-    return static_cast<int>(std::lround(metrics(font).ascent() * micronsPerRefPixel));
+    return static_cast<int>(std::lround(entry(font).metrics->ascent() * micronsPerRefPixel));
 }
 
 QStringList TextMeasurer::wrap(const FontSpec& font, const QString& text, int maxWidth) const {

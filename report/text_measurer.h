@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "report/report_model.h"
 
@@ -35,11 +36,17 @@ public:
     static constexpr double referenceDpi = 1200.0;
 
 private:
+    struct Entry {
+        FontSpec spec;
+        std::shared_ptr<QFontMetricsF> metrics;
+        mutable QHash<char16_t, double> advances;  // per character, reference pixels
+    };
     TextMeasurer();
-    const QFontMetricsF& metrics(const FontSpec& font) const;
+    const Entry& entry(const FontSpec& font) const;
 
     std::unique_ptr<QImage> reference_;
-    mutable QHash<QString, std::shared_ptr<QFontMetricsF>> cache_;
+    mutable std::vector<std::unique_ptr<Entry>> cache_;
+    mutable const Entry* last_ = nullptr;
 };
 
 }  // namespace report
