@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
@@ -139,6 +140,11 @@ void guarded(F&& f) {
 TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Preview"));
     setWindowTitle(tr("Visualização"));
+    {
+        QFont f = font();
+        f.setPixelSize(11);
+        setFont(f);
+    }
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     resize(979, 692);
     setSizeGripEnabled(false);
@@ -381,6 +387,8 @@ void TF_Preview::Execute(report::Report* report) {
     const bool outline = report && report->outlineEnabled && report->outlineVisible;
     Outline->setVisible(outline);
     Localizar1->setEnabled(!report || report->textSearchEnabled);
+    // Without a window manager the maximised state is not applied: take the screen anyway.
+    if (QScreen* s = screen()) setGeometry(s->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     exec();
 }

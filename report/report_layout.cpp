@@ -593,7 +593,10 @@ void LayoutRun::measureItem(Frame& f, const Item& item, Measured& m, bool dynami
             int height = std::max(item.height, p.lineHeight);
             if (wraps && item.stretch && dynamic) height = std::max(item.height, textHeight);
             p.box = QRect(x, itemTop, width, height);
-            if (textWidth > width || textHeight > height) p.clipRect = p.box;
+            // Labels size themselves to their caption (a right-aligned one grows leftwards);
+            // fields and memos are cut at their box.
+            if (item.kind != ItemKind::Label && (textWidth > width || textHeight > height))
+                p.clipRect = p.box;
             m.height = std::max(m.height, itemTop + height);
             m.prims.push_back(std::move(p));
             return;
