@@ -23,7 +23,6 @@
 #include "forms/num_edit.h"
 #include "report/exception_guard.h"
 #include "report/report_model.h"
-#include "report/report_runner.h"
 #include "report/report_viewer.h"
 
 TF_Preview* F_Preview = nullptr;
@@ -444,7 +443,8 @@ void TF_Preview::runReport() {
         TF_Preview* w;
         ~Restore() { w->B_Cancelar->hide(); }
     } restore{this};
-    report::ReportRunner::printToDevices(*ppViewer1->report(), ppViewer1, this);
+    // The viewer is the device of a preview, whatever device the report names for printing.
+    ppViewer1->generate();
 }
 
 void TF_Preview::NumEdit1Enter() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <algorithm>
 #include <set>
 
 #include "report/event_context.h"
@@ -470,6 +471,101 @@ TEST(Layout, SubReportsFollowEachOtherInsideTheirBand) {
     EXPECT_EQ(twos[0].y, ones[2].y + 4000 + 1600) << "the second list follows the first";
     EXPECT_EQ(textOf(*doc, "END"), "END");
     EXPECT_EQ(findText(*doc, "END")[0].y, twos[1].y + 4000 + (12700 - 12700));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Layout, SubReportHeaderRepeatsWhenItsListRunsOntoTheNextPage) {
+    VectorPipeline master({"N"}, numberedRows(1));
+    VectorPipeline list({"N"}, numberedRows(80));
+    auto child = std::make_shared<Report>();
+    child->pipeline = &list;
+    child->detail.height = 4000;
+    child->detail.add(dataField("N", "\"item \"0"));
+    Group heading;
+    heading.name = "heading";
+    heading.reprintHeaderOnNewPage = true;
+    heading.header.height = 6000;
+    heading.header.add(label("LIST TITLE"));
+    child->groups.push_back(heading);
+    child->summary.height = 4000;
+    child->summary.add(label("LIST TOTAL"));
+
+    Report r;
+    basicPage(r, 10000);
+    r.pipeline = &master;
+    r.detail.height = 5000;
+    Item sub;
+    sub.kind = ItemKind::SubReport;
+    sub.left = 5000;
+    sub.top = 0;
+    sub.height = 5000;
+    sub.subReport = child;
+    r.detail.add(sub);
+    auto doc = ReportLayout(r).run();
+    ASSERT_EQ(doc->pageCount(), 2);  // 6 + 80 * 4 mm does not fit 247 mm
+    const auto titles = findText(*doc, "LIST TITLE");
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[1].page, 2);
+    EXPECT_EQ(titles[1].y, bodyTop);
+    EXPECT_EQ(titles[0].x, 10000 + 5000) << "the sub-report sits at its item's left";
+    const auto items = findText(*doc, "item ");
+    ASSERT_EQ(items.size(), 80u);
+    const auto firstOnTwo =
+        std::find_if(items.begin(), items.end(), [](auto& p) { return p.page == 2; });
+    ASSERT_NE(firstOnTwo, items.end());
+    EXPECT_EQ(firstOnTwo->y, bodyTop + 6000) << "rows continue under the repeated header";
+    EXPECT_EQ(findText(*doc, "LIST TOTAL").size(), 1u);
+}
+
+TEST(Layout, ShapesLinesCheckBoxesAndImagesBecomePrimitives) {
+    VectorPipeline data({"FLAG"}, {{engine::Value::fromText("S")}, {engine::Value::fromText("N")}});
+    Report r;
+    basicPage(r, 10000);
+    r.pipeline = &data;
+    r.detail.height = 6000;
+    Item box;
+    box.kind = ItemKind::CheckBox;
+    box.field = "FLAG";
+    box.width = 2900;
+    box.height = 4000;
+    r.detail.add(box);
+    Item dotted;
+    dotted.kind = ItemKind::Line;
+    dotted.left = 10000;
+    dotted.top = 3175;
+    dotted.width = 67998;
+    dotted.lineStyle = LineStyle::Dotted;
+    dotted.color = QColor(192, 192, 192);
+    r.detail.add(dotted);
+    Item logo;
+    logo.kind = ItemKind::Image;
+    logo.image = QImage(10, 10, QImage::Format_RGB32);
+    logo.width = 50000;
+    logo.height = 20000;
+    r.pageHeader.add(logo);
+    Item noLogo = logo;
+    noLogo.image = QImage();
+    r.pageHeader.add(noLogo);
+    auto doc = ReportLayout(r).run();
+    int rects = 0, lines = 0, images = 0;
+    for (const Primitive& p : doc->pages[0].primitives) {
+        rects += p.kind == Primitive::Kind::Rect;
+        images += p.kind == Primitive::Kind::Image;
+        if (p.kind == Primitive::Kind::Line) {
+            ++lines;
+            if (p.lineStyle == LineStyle::Dotted) {
+                EXPECT_EQ(p.color, QColor(192, 192, 192));
+                EXPECT_EQ(p.penWidth, pointsToMicrons(0.75));
+                EXPECT_EQ(p.box.width() - 1, 67998);
+            }
+        }
+    }
+    EXPECT_EQ(rects, 2) << "a frame per check box";
+    EXPECT_EQ(lines, 2 + 2) << "two dotted lines and the two strokes of the one tick";
+    EXPECT_EQ(images, 1) << "an empty logo prints nothing";
 }
 
 }  // namespace
