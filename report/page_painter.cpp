@@ -1,0 +1,127 @@
+#include "report/page_painter.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+
+#include "report/text_measurer.h"
+
+namespace report {
+
+namespace {
+
+Qt::PenStyle penStyle(LineStyle s) {
+    switch (s) {
+        case LineStyle::Dotted:
+            return Qt::DotLine;
+        case LineStyle::Dashed:
+            return Qt::DashLine;
+        case LineStyle::Solid:
+            break;
+    }
+    return Qt::SolidLine;
+}
+
+}  // namespace
+
+void PagePainter::paint(QPainter& painter, const Document& doc, int index, const QRectF& target,
+                        const std::vector<QRect>& highlights, int currentHighlight) {
+    if (index < 0 || index >= doc.pageCount() || doc.pageWidth <= 0) return;
+    painter.save();
+    // Coordinates are mapped by hand rather than through a scaled painter: text then goes to the
+    // device at its own size, which every paint engine handles fastest.
+    const double sx = target.width() / doc.pageWidth;
+    const double sy = target.height() / doc.pageHeight;
+    const QPointF origin = target.topLeft();
+    auto pt = [&](double x, double y) { return QPointF(origin.x() + x * sx, origin.y() + y * sy); };
+    auto rc = [&](const QRect& r) {
+        return QRectF(pt(r.left(), r.top()), QSizeF(r.width() * sx, r.height() * sy));
+    };
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const double dpi = painter.device() ? painter.device()->logicalDpiY() : 96.0;
+    // Fonts are made once per style and set only when the style changes.
+    std::vector<std::pair<FontSpec, QFont>> fonts;
+    fonts.reserve(8);
+    int current = -1;
+    QColor pen;
+
+    for (const Primitive& p : doc.pages[index].primitives) {
+        const bool clipped = !p.clipRect.isEmpty();
+        if (clipped) {
+            painter.save();
+            painter.setClipRect(rc(p.clipRect), Qt::IntersectClip);
+        }
+        switch (p.kind) {
+            case Primitive::Kind::Text: {
+                if (current < 0 || !(fonts[current].first == p.font)) {
+                    auto it = std::find_if(fonts.begin(), fonts.end(),
+                                           [&](const auto& f) { return f.first == p.font; });
+                    if (it == fonts.end()) {
+                        // A point is 25400/72 micrometres, sy device pixels each.
+                        QFont f = TextMeasurer::paintFont(p.font, dpi);
+                        f.setPointSizeF(p.font.pointSize * micronsPerInch / dpi * sy);
+                        fonts.emplace_back(p.font, f);
+                        it = fonts.end() - 1;
+                    }
+                    painter.setFont(it->second);
+                    current = int(it - fonts.begin());
+                }
+                if (pen != p.color) {
+                    painter.setPen(QPen(p.color, 0));
+                    pen = p.color;
+                }
+                for (int i = 0; i < p.lines.size(); ++i) {
+                    if (p.lines[i].isEmpty()) continue;
+                    const int x = p.box.left() + (i < int(p.lineX.size()) ? p.lineX[i] : 0);
+                    const int base = p.box.top() + i * p.lineHeight + p.ascent;
+                    painter.drawText(pt(x, base), p.lines[i]);
+                }
+                break;
+            }
+            case Primitive::Kind::Line: {
+                painter.setPen(QPen(p.color, p.penWidth * sy, penStyle(p.lineStyle), Qt::FlatCap));
+                pen = QColor();
+                painter.drawLine(
+                    QLineF(pt(p.box.left(), p.box.top()), pt(p.box.right(), p.box.bottom())));
+                break;
+            }
+            case Primitive::Kind::Rect: {
+                const QRectF r = rc(p.box);
+                if (p.fill.isValid()) painter.fillRect(r, p.fill);
+                if (p.penWidth > 0) {
+                    painter.setPen(QPen(p.color, p.penWidth * sy));
+                    painter.setBrush(Qt::NoBrush);
+                    pen = QColor();
+                    painter.drawRect(r);
+                }
+                break;
+            }
+            case Primitive::Kind::Image: {
+                QRectF area = rc(p.box);
+                if (p.imageMode == ImageMode::Center) {
+                    QSizeF size = p.image.size();
+                    size.scale(area.size(), Qt::KeepAspectRatio);
+                    area =
+                        QRectF(area.center() - QPointF(size.width() / 2, size.height() / 2), size);
+                }
+                painter.drawImage(area, p.image);
+                break;
+            }
+        }
+        if (clipped) {
+            painter.restore();
+            // The restored state has the font and pen of before the clip.
+            current = -1;
+            pen = QColor();
+        }
+    }
+    for (int i = 0; i < int(highlights.size()); ++i) {
+        const QColor c = i == currentHighlight ? QColor(255, 140, 0, 110) : QColor(255, 230, 0, 90);
+        painter.fillRect(rc(highlights[i]), c);
+    }
+    painter.restore();
+}
+
+}  // namespace report
