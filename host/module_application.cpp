@@ -8,7 +8,9 @@
 #include "engine/session.h"
 #include "host/data_module_library.h"
 #include "host/form_display.h"
-#include "report/event_guard.h"
+#include "report/abort.h"
+#include "report/exception_guard.h"
+#include "report/user_interaction.h"
 
 namespace host {
 
@@ -29,7 +31,7 @@ ModuleApplication::~ModuleApplication() {
         return;
     }
     libExit();
-    report::EventGuard::setHandler({});
+    if (guardInstalled_) report::ExceptionGuard::install(std::move(previousGuard_));
     mainWindow_.reset();
     ownApplication_.reset();
 }
@@ -51,12 +53,9 @@ void ModuleApplication::startUp(std::string executableDir) {
         }
         mainWindow_ = std::make_unique<QWidget>();
         mainWindow_->setObjectName(QStringLiteral("ctbreportsMainWindow"));
-        report::EventGuard::setHandler([this](const std::exception& e) {
-            if (handler_)
-                handler_(e);
-            else
-                report::EventGuard::showDefault(e);
-        });
+        previousGuard_ = report::ExceptionGuard::install(
+            [this](std::exception_ptr error) { dispatch(error); });
+        guardInstalled_ = true;
         for (int i = 0; i < kLongLivedDialogCount; ++i) {
             const auto& factory = ModuleRegistry::dialogFactory(static_cast<LongLivedDialog>(i));
             if (!factory) continue;  // that part of the module is not built in
@@ -88,8 +87,42 @@ void ModuleApplication::setExceptionHandler(ExceptionHandler handler) {
     handler_ = std::move(handler);
 }
 
+void ModuleApplication::dispatch(std::exception_ptr error) noexcept {
+    try {
+        std::rethrow_exception(error);
+    } catch (const report::Abort&) {
+        // The silent abort ends its event and shows nothing.
+    } catch (const std::exception& e) {
+        handleException(e);
+    } catch (...) {
+        handleException(std::runtime_error("Erro desconhecido."));
+    }
+}
+
 void ModuleApplication::handleException(const std::exception& e) noexcept {
-    report::EventGuard::handle(e);
+    try {
+        if (handler_)
+            handler_(e);
+        else
+            showDefault(e);
+    } catch (const report::Abort&) {
+    } catch (const std::exception& again) {
+        // The handler itself failed (a lost connection while translating): the default box.
+        showDefault(again);
+    } catch (...) {
+        showDefault(std::runtime_error("Erro desconhecido."));
+    }
+}
+
+void ModuleApplication::showDefault(const std::exception& e) noexcept {
+    try {
+        report::UserInteraction::current().message(
+            QApplication::activeWindow(), report::UserInteraction::MessageKind::Error,
+            QStringLiteral("Erro"), QString::fromUtf8(e.what()),
+            static_cast<int>(report::UserInteraction::Button::Ok));
+    } catch (...) {
+        // Nothing left to show it with.
+    }
 }
 
 void ModuleApplication::dbSync(void* databaseHandle) {
@@ -103,7 +136,7 @@ void ModuleApplication::dbSync(void* databaseHandle) {
             if (erro)
                 translate(erro.data(), e);
             else
-                report::EventGuard::showDefault(e);
+                showDefault(e);
         });
     }
     dataModule_->DBSync(static_cast<engine::DatabaseHandle*>(databaseHandle));

@@ -57,8 +57,13 @@ public:
     // Null restores the framework's default box.
     void setExceptionHandler(ExceptionHandler handler);
     const ExceptionHandler& exceptionHandler() const { return handler_; }
-    // Where an exception escaping a widget handler ends: the installed handler or the default box.
+    // Where an exception escaping a widget handler ends: the installed handler or the default box;
+    // a failure of the handler itself ends in the default box. Nothing leaves.
     void handleException(const std::exception& e) noexcept;
+    // What the event guard hands over: the silent abort is dropped, the rest handled as above.
+    void dispatch(std::exception_ptr error) noexcept;
+    // The framework's default: the message in an error box.
+    static void showDefault(const std::exception& e) noexcept;
 
     // Marks a form as being run modally, so that LibExit closes it and leaves its destruction to
     // the run.
@@ -83,6 +88,8 @@ private:
     std::array<QPointer<QWidget>, kLongLivedDialogCount> dialogs_;
     std::unique_ptr<TDataModule_Library> dataModule_;
     ExceptionHandler handler_;
+    std::function<void(std::exception_ptr)> previousGuard_;
+    bool guardInstalled_ = false;
     std::string startupError_;
     bool started_ = false;
     State state_ = State::Loaded;

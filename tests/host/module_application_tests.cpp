@@ -11,7 +11,8 @@
 #include "host/data_module_library.h"
 #include "host/module_application.h"
 #include "host/module_registry.h"
-#include "report/event_guard.h"
+#include "report/abort.h"
+#include "report/exception_guard.h"
 #include "scripted_interaction.h"
 
 namespace {
@@ -82,16 +83,18 @@ TEST(ModuleStartUp, CreatesTheDialogsInOrderHiddenAndTouchesNoDatabase) {
     EXPECT_EQ(engine::FormatSettings::shortDateFormat(), "dd/mm/yyyy");
 }
 
-TEST(EventGuard, BeforeDBSyncTheDefaultBoxShowsTheMessageAndAbortShowsNothing) {
+TEST(ExceptionGuard, BeforeDBSyncTheDefaultBoxShowsTheMessageAndAbortShowsNothing) {
     StartedModule module;
     ScriptedScope scope;
     QPushButton button;
     int clicks = 0;
-    QObject::connect(&button, &QPushButton::clicked, report::EventGuard::wrap([&](bool) {
-        ++clicks;
-        if (clicks == 1) throw std::runtime_error("ORA-00942: table missing");
-        throw report::Abort();
-    }));
+    QObject::connect(&button, &QPushButton::clicked, [&] {
+        report::ExceptionGuard::run([&] {
+            ++clicks;
+            if (clicks == 1) throw std::runtime_error("ORA-00942: table missing");
+            throw report::Abort();
+        });
+    });
     QTest::mouseClick(&button, Qt::LeftButton);
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicks, 2);
@@ -100,7 +103,7 @@ TEST(EventGuard, BeforeDBSyncTheDefaultBoxShowsTheMessageAndAbortShowsNothing) {
     EXPECT_EQ(scope.shown->at(0).text, "ORA-00942: table missing");
 }
 
-TEST(EventGuard, TheInstalledHandlerTakesOverAndItsOwnFailureEndsInTheDefaultBox) {
+TEST(ExceptionGuard, TheInstalledHandlerTakesOverAndItsOwnFailureEndsInTheDefaultBox) {
     StartedModule module;
     auto& app = module.app;
     ScriptedScope scope;
@@ -109,13 +112,13 @@ TEST(EventGuard, TheInstalledHandlerTakesOverAndItsOwnFailureEndsInTheDefaultBox
         seen.push_back(e.what());
         if (seen.size() == 2) throw std::runtime_error("connection lost");
     });
-    report::EventGuard::run([] { throw std::runtime_error("first"); });
+    report::ExceptionGuard::run([] { throw std::runtime_error("first"); });
     EXPECT_EQ(seen, std::vector<std::string>{"first"});
     EXPECT_TRUE(scope.shown->empty());
-    report::EventGuard::run([] { throw std::runtime_error("second"); });
+    report::ExceptionGuard::run([] { throw std::runtime_error("second"); });
     ASSERT_EQ(scope.shown->size(), 1u);
     EXPECT_EQ(scope.shown->at(0).text, "connection lost");
-    report::EventGuard::run([] { throw 42; });  // not even an exception class
+    report::ExceptionGuard::run([] { throw 42; });  // not even an exception class
     EXPECT_EQ(seen.size(), 3u);
 }
 
@@ -163,7 +166,7 @@ TEST(DBSync, InstallsTheErrorDialogsTranslateAsTheExceptionHandler) {
     int notAHandle = 0;
     EXPECT_THROW(app.dbSync(&notAHandle), std::exception);
     ASSERT_TRUE(app.exceptionHandler());
-    report::EventGuard::run([] { throw std::runtime_error("ORA-20001: saldo insuficiente"); });
+    report::ExceptionGuard::run([] { throw std::runtime_error("ORA-20001: saldo insuficiente"); });
     EXPECT_EQ(translated(), std::vector<std::string>{"F_Erro: ORA-20001: saldo insuficiente"});
     EXPECT_TRUE(scope.shown->empty());
     EXPECT_EQ(app.state(), host::ModuleApplication::State::Loaded);
