@@ -2,29 +2,33 @@
 namespace suite {
 extern const char* const kSchemaDdl;
 const char* const kSchemaDdl = R"SQL(
--- The suite's tables, in the server's DDL. Statements end with a semicolon at the end of a line.
+-- The suite's tables in the server's DDL, each after the tables it refers to. Statements
+-- end with a semicolon at the end of a line.
 
--- tavro: the suite's own objects
 CREATE TABLE tavro.versao_esquema (
     versao          NUMBER(5)      NOT NULL,
     aplicado_em     DATE           NOT NULL,
     descricao       VARCHAR2(200),
     CONSTRAINT pk_versao_esquema PRIMARY KEY (versao)
 );
+
 CREATE TABLE tavro.dual (
     dummy           VARCHAR2(1)
 );
+
 CREATE TABLE tavro.tavro_session (
     name            VARCHAR2(200)  NOT NULL,
     c_value         VARCHAR2(4000),
     n_value         NUMBER
 );
 CREATE INDEX ix_tavro_session_name ON tavro.tavro_session (name);
+
 CREATE TABLE tavro.config_tavro (
     id_config       NUMBER(1)      NOT NULL,
     moeda_nacional  NUMBER(10)     NOT NULL,
     CONSTRAINT pk_config_tavro PRIMARY KEY (id_config)
 );
+
 CREATE TABLE tavro.usuario (
     login           VARCHAR2(30)   NOT NULL,
     nome            VARCHAR2(100),
@@ -32,11 +36,13 @@ CREATE TABLE tavro.usuario (
     ativo           NUMBER(1)      DEFAULT 1 NOT NULL,
     CONSTRAINT pk_usuario PRIMARY KEY (login)
 );
+
 CREATE TABLE tavro.papel (
     nome            VARCHAR2(30)   NOT NULL,
     senha_hash      VARCHAR2(200),
     CONSTRAINT pk_papel PRIMARY KEY (nome)
 );
+
 CREATE TABLE tavro.usuario_papel (
     login           VARCHAR2(30)   NOT NULL,
     papel           VARCHAR2(30)   NOT NULL,
@@ -44,20 +50,7 @@ CREATE TABLE tavro.usuario_papel (
     CONSTRAINT fk_usuario_papel_usuario FOREIGN KEY (login) REFERENCES tavro.usuario (login),
     CONSTRAINT fk_usuario_papel_papel FOREIGN KEY (papel) REFERENCES tavro.papel (nome)
 );
-CREATE TABLE tavro.usuario_empresa (
-    login           VARCHAR2(30)   NOT NULL,
-    codigo_empresa  NUMBER(4)      NOT NULL,
-    CONSTRAINT pk_usuario_empresa PRIMARY KEY (login, codigo_empresa),
-    CONSTRAINT fk_usuario_empresa_usuario FOREIGN KEY (login) REFERENCES tavro.usuario (login),
-    CONSTRAINT fk_usuario_empresa_empresa FOREIGN KEY (codigo_empresa) REFERENCES tavro_fis.empresa (codigo_empresa)
-);
-CREATE TABLE tavro.erro_mensagem (
-    codigo          VARCHAR2(100)  NOT NULL,
-    mensagem        VARCHAR2(4000) NOT NULL,
-    CONSTRAINT pk_erro_mensagem PRIMARY KEY (codigo)
-);
 
--- tavro_fis: companies, ledger accounts, accounting inconsistencies
 CREATE TABLE tavro_fis.empresa (
     codigo_empresa  NUMBER(4)      NOT NULL,
     razao_social    VARCHAR2(100)  NOT NULL,
@@ -66,6 +59,28 @@ CREATE TABLE tavro_fis.empresa (
     logotipo        BLOB,
     CONSTRAINT pk_empresa PRIMARY KEY (codigo_empresa)
 );
+
+CREATE TABLE tavro.usuario_empresa (
+    login           VARCHAR2(30)   NOT NULL,
+    codigo_empresa  NUMBER(4)      NOT NULL,
+    CONSTRAINT pk_usuario_empresa PRIMARY KEY (login, codigo_empresa),
+    CONSTRAINT fk_usuario_empresa_usuario FOREIGN KEY (login) REFERENCES tavro.usuario (login),
+    CONSTRAINT fk_usuario_empresa_empresa FOREIGN KEY (codigo_empresa) REFERENCES tavro_fis.empresa (codigo_empresa)
+);
+
+CREATE TABLE tavro.erro_mensagem (
+    codigo          VARCHAR2(100)  NOT NULL,
+    mensagem        VARCHAR2(4000) NOT NULL,
+    CONSTRAINT pk_erro_mensagem PRIMARY KEY (codigo)
+);
+
+CREATE TABLE tavro_ger.grupo_empenho (
+    codigo_grupo_empenho NUMBER(10) NOT NULL,
+    descricao       VARCHAR2(100)  NOT NULL,
+    tipo            VARCHAR2(1),
+    CONSTRAINT pk_grupo_empenho PRIMARY KEY (codigo_grupo_empenho)
+);
+
 CREATE TABLE tavro_fis.conta_contabil (
     codigo_conta_contabil NUMBER(10) NOT NULL,
     conta           NUMBER(10)     NOT NULL,
@@ -75,6 +90,7 @@ CREATE TABLE tavro_fis.conta_contabil (
     CONSTRAINT uk_conta_contabil_conta UNIQUE (conta),
     CONSTRAINT fk_conta_contabil_grupo FOREIGN KEY (codigo_grupo_empenho) REFERENCES tavro_ger.grupo_empenho (codigo_grupo_empenho)
 );
+
 CREATE TABLE tavro_fis.inconsistencia_contabilizacao (
     codigo_empresa  NUMBER(4),
     data            DATE,
@@ -84,13 +100,6 @@ CREATE TABLE tavro_fis.inconsistencia_contabilizacao (
     descricao_erro  VARCHAR2(4000)
 );
 
--- tavro_ger: commitments (budget accounts) and cost objects
-CREATE TABLE tavro_ger.grupo_empenho (
-    codigo_grupo_empenho NUMBER(10) NOT NULL,
-    descricao       VARCHAR2(100)  NOT NULL,
-    tipo            VARCHAR2(1),
-    CONSTRAINT pk_grupo_empenho PRIMARY KEY (codigo_grupo_empenho)
-);
 CREATE TABLE tavro_ger.empenho (
     codigo_empenho  NUMBER(10)     NOT NULL,
     descricao       VARCHAR2(100)  NOT NULL,
@@ -100,19 +109,20 @@ CREATE TABLE tavro_ger.empenho (
     CONSTRAINT fk_empenho_grupo FOREIGN KEY (codigo_grupo_empenho) REFERENCES tavro_ger.grupo_empenho (codigo_grupo_empenho),
     CONSTRAINT fk_empenho_conta FOREIGN KEY (codigo_conta_contabil) REFERENCES tavro_fis.conta_contabil (codigo_conta_contabil)
 );
+
 CREATE TABLE tavro_ger.objeto_custo (
     codigo_objeto_custo NUMBER(10) NOT NULL,
     descricao_objeto_custo VARCHAR2(100) NOT NULL,
     CONSTRAINT pk_objeto_custo PRIMARY KEY (codigo_objeto_custo)
 );
 
--- tavro_fin: banks, customers, titles, settlements, credits
 CREATE TABLE tavro_fin.indice (
     codigo_indice   NUMBER(10)     NOT NULL,
     descricao       VARCHAR2(60)   NOT NULL,
     sigla           VARCHAR2(10),
     CONSTRAINT pk_indice PRIMARY KEY (codigo_indice)
 );
+
 CREATE TABLE tavro_fin.cotacao_indice (
     codigo_indice   NUMBER(10)     NOT NULL,
     data            DATE           NOT NULL,
@@ -120,11 +130,13 @@ CREATE TABLE tavro_fin.cotacao_indice (
     CONSTRAINT pk_cotacao_indice PRIMARY KEY (codigo_indice, data),
     CONSTRAINT fk_cotacao_indice_indice FOREIGN KEY (codigo_indice) REFERENCES tavro_fin.indice (codigo_indice)
 );
+
 CREATE TABLE tavro_fin.banco (
     codigo_banco    NUMBER(5)      NOT NULL,
     nome            VARCHAR2(60)   NOT NULL,
     CONSTRAINT pk_banco PRIMARY KEY (codigo_banco)
 );
+
 CREATE TABLE tavro_fin.agencia (
     sequencial_agencia NUMBER(10)  NOT NULL,
     codigo_banco    NUMBER(5)      NOT NULL,
@@ -133,6 +145,7 @@ CREATE TABLE tavro_fin.agencia (
     CONSTRAINT pk_agencia PRIMARY KEY (sequencial_agencia),
     CONSTRAINT fk_agencia_banco FOREIGN KEY (codigo_banco) REFERENCES tavro_fin.banco (codigo_banco)
 );
+
 CREATE TABLE tavro_fin.conta_corrente (
     sequencial_conta_corrente NUMBER(10) NOT NULL,
     sequencial_agencia NUMBER(10)  NOT NULL,
@@ -147,6 +160,7 @@ CREATE TABLE tavro_fin.conta_corrente (
     CONSTRAINT fk_conta_corrente_agencia FOREIGN KEY (sequencial_agencia) REFERENCES tavro_fin.agencia (sequencial_agencia),
     CONSTRAINT fk_conta_corrente_empresa FOREIGN KEY (codigo_empresa) REFERENCES tavro_fis.empresa (codigo_empresa)
 );
+
 CREATE TABLE tavro_fin.saldo_conta (
     sequencial_conta_corrente NUMBER(10) NOT NULL,
     data            DATE           NOT NULL,
@@ -155,12 +169,14 @@ CREATE TABLE tavro_fin.saldo_conta (
     CONSTRAINT pk_saldo_conta PRIMARY KEY (sequencial_conta_corrente, data),
     CONSTRAINT fk_saldo_conta_conta FOREIGN KEY (sequencial_conta_corrente) REFERENCES tavro_fin.conta_corrente (sequencial_conta_corrente)
 );
+
 CREATE TABLE tavro_fin.especie_movimento (
     codigo_especie_movimento NUMBER(5) NOT NULL,
     descricao       VARCHAR2(60)   NOT NULL,
     tipo            VARCHAR2(1)    NOT NULL,
     CONSTRAINT pk_especie_movimento PRIMARY KEY (codigo_especie_movimento)
 );
+
 CREATE TABLE tavro_fin.historico_bancario (
     codigo_historico_bancario NUMBER(5) NOT NULL,
     descricao       VARCHAR2(60)   NOT NULL,
@@ -169,6 +185,7 @@ CREATE TABLE tavro_fin.historico_bancario (
     CONSTRAINT pk_historico_bancario PRIMARY KEY (codigo_historico_bancario),
     CONSTRAINT fk_historico_bancario_empenho FOREIGN KEY (codigo_empenho) REFERENCES tavro_ger.empenho (codigo_empenho)
 );
+
 CREATE TABLE tavro_fin.movimento_bancario (
     sequencial_movimento_bancario NUMBER(12) NOT NULL,
     sequencial_conta_corrente NUMBER(10) NOT NULL,
@@ -188,33 +205,39 @@ CREATE TABLE tavro_fin.movimento_bancario (
 );
 CREATE INDEX ix_mov_bancario_conta_data ON tavro_fin.movimento_bancario (sequencial_conta_corrente, data);
 CREATE INDEX ix_mov_bancario_data ON tavro_fin.movimento_bancario (data);
+
 CREATE TABLE tavro_fin.cliente (
     codigo_cliente  NUMBER(10)     NOT NULL,
     razao_social    VARCHAR2(100)  NOT NULL,
     cnpj_cpf        VARCHAR2(18),
     CONSTRAINT pk_cliente PRIMARY KEY (codigo_cliente)
 );
+
 CREATE TABLE tavro_fin.especie_cobranca (
     id_especie_cobranca NUMBER(5)  NOT NULL,
     descricao       VARCHAR2(60)   NOT NULL,
     CONSTRAINT pk_especie_cobranca PRIMARY KEY (id_especie_cobranca)
 );
+
 CREATE TABLE tavro_fin.especie_titulo (
     sequencial_especie_titulo NUMBER(5) NOT NULL,
     descricao       VARCHAR2(60)   NOT NULL,
     CONSTRAINT pk_especie_titulo PRIMARY KEY (sequencial_especie_titulo)
 );
+
 CREATE TABLE tavro_fin.tipo_baixa (
     codigo_tipo_baixa NUMBER(5)    NOT NULL,
     descricao       VARCHAR2(60)   NOT NULL,
     CONSTRAINT pk_tipo_baixa PRIMARY KEY (codigo_tipo_baixa)
 );
+
 CREATE TABLE tavro_fin.tipo_contrato (
     id_tipo_contrato NUMBER(5)     NOT NULL,
     descricao       VARCHAR2(60)   NOT NULL,
     tipo            VARCHAR2(2)    NOT NULL,
     CONSTRAINT pk_tipo_contrato PRIMARY KEY (id_tipo_contrato)
 );
+
 CREATE TABLE tavro_fin.contrato (
     id_contrato     NUMBER(10)     NOT NULL,
     id_tipo_contrato NUMBER(5)     NOT NULL,
@@ -225,6 +248,7 @@ CREATE TABLE tavro_fin.contrato (
     CONSTRAINT pk_contrato PRIMARY KEY (id_contrato),
     CONSTRAINT fk_contrato_tipo FOREIGN KEY (id_tipo_contrato) REFERENCES tavro_fin.tipo_contrato (id_tipo_contrato)
 );
+
 CREATE TABLE tavro_fin.titulo_receber (
     sequencial_titulo_receber NUMBER(12) NOT NULL,
     codigo_empresa  NUMBER(4)      NOT NULL,
@@ -252,6 +276,41 @@ CREATE TABLE tavro_fin.titulo_receber (
 );
 CREATE INDEX ix_titulo_receber_emissao ON tavro_fin.titulo_receber (codigo_empresa, origem, data_emissao);
 CREATE INDEX ix_titulo_receber_cliente ON tavro_fin.titulo_receber (codigo_cliente);
+
+CREATE TABLE tavro_mat.fornecedor (
+    codigo_fornecedor NUMBER(10)   NOT NULL,
+    razao_social    VARCHAR2(100)  NOT NULL,
+    cnpj            VARCHAR2(18),
+    CONSTRAINT pk_fornecedor PRIMARY KEY (codigo_fornecedor)
+);
+
+CREATE TABLE tavro_nfe.nota_fiscal (
+    id_nota_fiscal  NUMBER(12)     NOT NULL,
+    numero          NUMBER(10)     NOT NULL,
+    serie           VARCHAR2(3),
+    chave_acesso    VARCHAR2(44),
+    data_emissao    DATE           NOT NULL,
+    CONSTRAINT pk_nota_fiscal PRIMARY KEY (id_nota_fiscal)
+);
+
+CREATE TABLE tavro_mat.nota_saida (
+    sequencial_nota_saida NUMBER(12) NOT NULL,
+    codigo_empresa  NUMBER(4)      NOT NULL,
+    nota_saida      NUMBER(10)     NOT NULL,
+    situacao        VARCHAR2(1)    NOT NULL,
+    codigo_cliente  NUMBER(10),
+    codigo_fornecedor NUMBER(10),
+    id_nota_fiscal  NUMBER(12),
+    data_emissao    DATE           NOT NULL,
+    valor_total     NUMBER(15,2)   NOT NULL,
+    CONSTRAINT pk_nota_saida PRIMARY KEY (sequencial_nota_saida),
+    CONSTRAINT fk_nota_saida_empresa FOREIGN KEY (codigo_empresa) REFERENCES tavro_fis.empresa (codigo_empresa),
+    CONSTRAINT fk_nota_saida_cliente FOREIGN KEY (codigo_cliente) REFERENCES tavro_fin.cliente (codigo_cliente),
+    CONSTRAINT fk_nota_saida_fornecedor FOREIGN KEY (codigo_fornecedor) REFERENCES tavro_mat.fornecedor (codigo_fornecedor),
+    CONSTRAINT fk_nota_saida_nfe FOREIGN KEY (id_nota_fiscal) REFERENCES tavro_nfe.nota_fiscal (id_nota_fiscal)
+);
+CREATE INDEX ix_nota_saida_emissao ON tavro_mat.nota_saida (data_emissao);
+
 CREATE TABLE tavro_fin.relacionamento_titulo_receber (
     sequencial_titulo_receber NUMBER(12) NOT NULL,
     sequencial_nota_saida NUMBER(12) NOT NULL,
@@ -260,6 +319,7 @@ CREATE TABLE tavro_fin.relacionamento_titulo_receber (
     CONSTRAINT fk_rel_titulo_receber_nota FOREIGN KEY (sequencial_nota_saida) REFERENCES tavro_mat.nota_saida (sequencial_nota_saida)
 );
 CREATE INDEX ix_rel_titulo_receber_nota ON tavro_fin.relacionamento_titulo_receber (sequencial_nota_saida);
+
 CREATE TABLE tavro_fin.recebimento_titulo (
     id_recebimento_titulo NUMBER(12) NOT NULL,
     sequencial_titulo_receber NUMBER(12) NOT NULL,
@@ -280,6 +340,7 @@ CREATE TABLE tavro_fin.recebimento_titulo (
 CREATE INDEX ix_recebimento_titulo_titulo ON tavro_fin.recebimento_titulo (sequencial_titulo_receber, data);
 CREATE INDEX ix_recebimento_titulo_mov ON tavro_fin.recebimento_titulo (sequencial_movimento_bancario);
 CREATE INDEX ix_recebimento_titulo_data ON tavro_fin.recebimento_titulo (data);
+
 CREATE TABLE tavro_fin.recebimento_fatura (
     id_recebimento_fatura NUMBER(12) NOT NULL,
     sequencial_titulo_receber NUMBER(12) NOT NULL,
@@ -292,6 +353,7 @@ CREATE TABLE tavro_fin.recebimento_fatura (
 );
 CREATE INDEX ix_recebimento_fatura_titulo ON tavro_fin.recebimento_fatura (sequencial_titulo_receber, data);
 CREATE INDEX ix_recebimento_fatura_data ON tavro_fin.recebimento_fatura (data);
+
 CREATE TABLE tavro_fin.instrucao_cobranca (
     codigo_instrucao_cobranca NUMBER(5) NOT NULL,
     descricao       VARCHAR2(60)   NOT NULL,
@@ -299,6 +361,44 @@ CREATE TABLE tavro_fin.instrucao_cobranca (
     tipo_modificacao VARCHAR2(1),
     CONSTRAINT pk_instrucao_cobranca PRIMARY KEY (codigo_instrucao_cobranca)
 );
+
+CREATE TABLE tavro_mat.categoria_nota_entrada (
+    sequencial_categoria_entrada NUMBER(5) NOT NULL,
+    descricao       VARCHAR2(60)   NOT NULL,
+    CONSTRAINT pk_categoria_nota_entrada PRIMARY KEY (sequencial_categoria_entrada)
+);
+
+CREATE TABLE tavro_mat.nota_entrada (
+    sequencial_nota_entrada NUMBER(12) NOT NULL,
+    codigo_empresa  NUMBER(4)      NOT NULL,
+    nota_entrada    NUMBER(10)     NOT NULL,
+    sequencial_categoria_entrada NUMBER(5) NOT NULL,
+    codigo_fornecedor NUMBER(10),
+    codigo_cliente  NUMBER(10),
+    situacao        VARCHAR2(1)    NOT NULL,
+    data_emissao    DATE           NOT NULL,
+    data_entrada    DATE           NOT NULL,
+    valor_total     NUMBER(15,2)   NOT NULL,
+    CONSTRAINT pk_nota_entrada PRIMARY KEY (sequencial_nota_entrada),
+    CONSTRAINT fk_nota_entrada_empresa FOREIGN KEY (codigo_empresa) REFERENCES tavro_fis.empresa (codigo_empresa),
+    CONSTRAINT fk_nota_entrada_categoria FOREIGN KEY (sequencial_categoria_entrada) REFERENCES tavro_mat.categoria_nota_entrada (sequencial_categoria_entrada),
+    CONSTRAINT fk_nota_entrada_fornecedor FOREIGN KEY (codigo_fornecedor) REFERENCES tavro_mat.fornecedor (codigo_fornecedor),
+    CONSTRAINT fk_nota_entrada_cliente FOREIGN KEY (codigo_cliente) REFERENCES tavro_fin.cliente (codigo_cliente)
+);
+CREATE INDEX ix_nota_entrada_data ON tavro_mat.nota_entrada (codigo_empresa, data_entrada);
+
+CREATE TABLE tavro_ven.boletim_ocorrencia_dev (
+    id_boletim_ocorrencia_dev NUMBER(12) NOT NULL,
+    sequencial_nota_entrada NUMBER(12) NOT NULL,
+    codigo_cliente  NUMBER(10)     NOT NULL,
+    data            DATE,
+    observacao      VARCHAR2(400),
+    CONSTRAINT pk_boletim_ocorrencia_dev PRIMARY KEY (id_boletim_ocorrencia_dev),
+    CONSTRAINT fk_boletim_ocorrencia_nota FOREIGN KEY (sequencial_nota_entrada) REFERENCES tavro_mat.nota_entrada (sequencial_nota_entrada),
+    CONSTRAINT fk_boletim_ocorrencia_cliente FOREIGN KEY (codigo_cliente) REFERENCES tavro_fin.cliente (codigo_cliente)
+);
+CREATE INDEX ix_boletim_ocorrencia_nota ON tavro_ven.boletim_ocorrencia_dev (sequencial_nota_entrada);
+
 CREATE TABLE tavro_fin.instrucao_titulo (
     id_instrucao_titulo NUMBER(12) NOT NULL,
     sequencial_titulo_receber NUMBER(12),
@@ -314,6 +414,7 @@ CREATE TABLE tavro_fin.instrucao_titulo (
 CREATE INDEX ix_instrucao_titulo_titulo ON tavro_fin.instrucao_titulo (sequencial_titulo_receber, data);
 CREATE INDEX ix_instrucao_titulo_boletim ON tavro_fin.instrucao_titulo (id_boletim_ocorrencia_dev);
 CREATE INDEX ix_instrucao_titulo_data ON tavro_fin.instrucao_titulo (data);
+
 CREATE TABLE tavro_fin.credito_indefinido (
     id_credito_indefinido NUMBER(12) NOT NULL,
     sequencial_movimento_bancario NUMBER(12) NOT NULL,
@@ -328,6 +429,7 @@ CREATE TABLE tavro_fin.credito_indefinido (
     CONSTRAINT fk_credito_indefinido_cliente FOREIGN KEY (codigo_cliente) REFERENCES tavro_fin.cliente (codigo_cliente)
 );
 CREATE INDEX ix_credito_indefinido_mov ON tavro_fin.credito_indefinido (sequencial_movimento_bancario);
+
 CREATE TABLE tavro_fin.credito_identificado (
     id_credito_identificado NUMBER(12) NOT NULL,
     id_credito_indefinido NUMBER(12) NOT NULL,
@@ -338,6 +440,7 @@ CREATE TABLE tavro_fin.credito_identificado (
 );
 CREATE INDEX ix_credito_identificado_cred ON tavro_fin.credito_identificado (id_credito_indefinido);
 CREATE INDEX ix_credito_identificado_rec ON tavro_fin.credito_identificado (id_recebimento_titulo);
+
 CREATE TABLE tavro_fin.credito_identificado_devolucao (
     id_credito_identificado_dev NUMBER(12) NOT NULL,
     id_credito_indefinido NUMBER(12) NOT NULL,
@@ -347,6 +450,7 @@ CREATE TABLE tavro_fin.credito_identificado_devolucao (
     CONSTRAINT fk_credito_ident_dev_mov FOREIGN KEY (sequencial_movimento_bancario) REFERENCES tavro_fin.movimento_bancario (sequencial_movimento_bancario)
 );
 CREATE INDEX ix_credito_ident_dev_cred ON tavro_fin.credito_identificado_devolucao (id_credito_indefinido);
+
 CREATE TABLE tavro_fin.movimento_cheque_pre (
     id_movimento_cheque_pre NUMBER(12) NOT NULL,
     sequencial_movimento_bancario NUMBER(12) NOT NULL,
@@ -357,6 +461,7 @@ CREATE TABLE tavro_fin.movimento_cheque_pre (
     CONSTRAINT fk_mov_cheque_pre_mov FOREIGN KEY (sequencial_movimento_bancario) REFERENCES tavro_fin.movimento_bancario (sequencial_movimento_bancario)
 );
 CREATE INDEX ix_mov_cheque_pre_mov ON tavro_fin.movimento_cheque_pre (sequencial_movimento_bancario);
+
 CREATE TABLE tavro_fin.titulo_pagar (
     sequencial_titulo_pagar NUMBER(12) NOT NULL,
     codigo_empresa  NUMBER(4)      NOT NULL,
@@ -381,6 +486,7 @@ CREATE TABLE tavro_fin.titulo_pagar (
 );
 CREATE INDEX ix_titulo_pagar_emissao ON tavro_fin.titulo_pagar (codigo_empresa, origem, data_emissao);
 CREATE INDEX ix_titulo_pagar_nota ON tavro_fin.titulo_pagar (sequencial_nota_entrada);
+
 CREATE TABLE tavro_fin.custo_titulo_pagar (
     id_custo_titulo_pagar NUMBER(12) NOT NULL,
     sequencial_titulo_pagar NUMBER(12) NOT NULL,
@@ -394,6 +500,7 @@ CREATE TABLE tavro_fin.custo_titulo_pagar (
 );
 CREATE INDEX ix_custo_titulo_pagar_titulo ON tavro_fin.custo_titulo_pagar (sequencial_titulo_pagar);
 CREATE INDEX ix_custo_titulo_pagar_empenho ON tavro_fin.custo_titulo_pagar (codigo_empenho);
+
 CREATE TABLE tavro_fin.pagamento_titulo (
     id_pagamento_titulo NUMBER(12) NOT NULL,
     sequencial_titulo_pagar NUMBER(12) NOT NULL,
@@ -414,6 +521,7 @@ CREATE TABLE tavro_fin.pagamento_titulo (
 CREATE INDEX ix_pagamento_titulo_titulo ON tavro_fin.pagamento_titulo (sequencial_titulo_pagar, data);
 CREATE INDEX ix_pagamento_titulo_mov ON tavro_fin.pagamento_titulo (sequencial_movimento_bancario);
 CREATE INDEX ix_pagamento_titulo_data ON tavro_fin.pagamento_titulo (data);
+
 CREATE TABLE tavro_fin.adiantamento_fornecedor (
     id_adiantamento_fornecedor NUMBER(12) NOT NULL,
     sequencial_titulo_pagar NUMBER(12) NOT NULL,
@@ -422,6 +530,7 @@ CREATE TABLE tavro_fin.adiantamento_fornecedor (
     CONSTRAINT fk_adiantamento_forn_titulo FOREIGN KEY (sequencial_titulo_pagar) REFERENCES tavro_fin.titulo_pagar (sequencial_titulo_pagar)
 );
 CREATE INDEX ix_adiantamento_forn_titulo ON tavro_fin.adiantamento_fornecedor (sequencial_titulo_pagar);
+
 CREATE TABLE tavro_fin.adiantamento_resarcimento (
     id_adiantamento_resarcimento NUMBER(12) NOT NULL,
     id_adiantamento_fornecedor NUMBER(12) NOT NULL,
@@ -431,11 +540,13 @@ CREATE TABLE tavro_fin.adiantamento_resarcimento (
     CONSTRAINT fk_adiant_resarc_titulo FOREIGN KEY (sequencial_titulo_receber) REFERENCES tavro_fin.titulo_receber (sequencial_titulo_receber)
 );
 CREATE INDEX ix_adiant_resarc_adiantamento ON tavro_fin.adiantamento_resarcimento (id_adiantamento_fornecedor);
+
 CREATE TABLE tavro_fin.transacao_titulo_pagar (
     id_transacao_titulo_pagar NUMBER(12) NOT NULL,
     data            DATE           NOT NULL,
     CONSTRAINT pk_transacao_titulo_pagar PRIMARY KEY (id_transacao_titulo_pagar)
 );
+
 CREATE TABLE tavro_fin.pagamento_tit_com_adiantamento (
     id_pagamento_tit_com_adiant NUMBER(12) NOT NULL,
     sequencial_titulo_adiantamento NUMBER(12) NOT NULL,
@@ -449,12 +560,14 @@ CREATE TABLE tavro_fin.pagamento_tit_com_adiantamento (
 );
 CREATE INDEX ix_pag_tit_adiant_adiantamento ON tavro_fin.pagamento_tit_com_adiantamento (sequencial_titulo_adiantamento);
 CREATE INDEX ix_pag_tit_adiant_titulo ON tavro_fin.pagamento_tit_com_adiantamento (sequencial_titulo_pagar);
+
 CREATE TABLE tavro_fin.parametros (
     codigo_empresa  NUMBER(4)      NOT NULL,
     ocorrencia_adiantamento NUMBER(5),
     CONSTRAINT pk_parametros PRIMARY KEY (codigo_empresa),
     CONSTRAINT fk_parametros_empresa FOREIGN KEY (codigo_empresa) REFERENCES tavro_fis.empresa (codigo_empresa)
 );
+
 CREATE TABLE tavro_fin.historico_ocorrencia (
     id_historico_ocorrencia NUMBER(12) NOT NULL,
     sequencial_titulo_pagar NUMBER(12) NOT NULL,
@@ -466,18 +579,21 @@ CREATE TABLE tavro_fin.historico_ocorrencia (
     CONSTRAINT fk_historico_ocorrencia_titulo FOREIGN KEY (sequencial_titulo_pagar) REFERENCES tavro_fin.titulo_pagar (sequencial_titulo_pagar)
 );
 CREATE INDEX ix_historico_ocorrencia_titulo ON tavro_fin.historico_ocorrencia (sequencial_titulo_pagar);
+
 CREATE TABLE tavro_fin.pagamento_fatura (
     id_pagamento_fatura NUMBER(12) NOT NULL,
     data            DATE           NOT NULL,
     valor_bruto     NUMBER(15,2)   NOT NULL,
     CONSTRAINT pk_pagamento_fatura PRIMARY KEY (id_pagamento_fatura)
 );
+
 CREATE TABLE tavro_fin.transacao_pagar_efetuada (
     id_transacao_pagamento NUMBER(12) NOT NULL,
     id_pagamento_fatura NUMBER(12) NOT NULL,
     CONSTRAINT pk_transacao_pagar_efetuada PRIMARY KEY (id_transacao_pagamento, id_pagamento_fatura),
     CONSTRAINT fk_transacao_pagar_ef_pagamento FOREIGN KEY (id_pagamento_fatura) REFERENCES tavro_fin.pagamento_fatura (id_pagamento_fatura)
 );
+
 CREATE TABLE tavro_fin.transacao_receber_pagar (
     id_transacao_receber_pagar NUMBER(12) NOT NULL,
     sequencial_nota_entrada NUMBER(12) NOT NULL,
@@ -487,18 +603,12 @@ CREATE TABLE tavro_fin.transacao_receber_pagar (
 );
 CREATE INDEX ix_transacao_rec_pag_nota ON tavro_fin.transacao_receber_pagar (sequencial_nota_entrada);
 
--- tavro_mat: materials, stock, entry and outgoing notes, suppliers
-CREATE TABLE tavro_mat.fornecedor (
-    codigo_fornecedor NUMBER(10)   NOT NULL,
-    razao_social    VARCHAR2(100)  NOT NULL,
-    cnpj            VARCHAR2(18),
-    CONSTRAINT pk_fornecedor PRIMARY KEY (codigo_fornecedor)
-);
 CREATE TABLE tavro_mat.familia (
     codigo_familia  NUMBER(5)      NOT NULL,
     nome            VARCHAR2(60)   NOT NULL,
     CONSTRAINT pk_familia PRIMARY KEY (codigo_familia)
 );
+
 CREATE TABLE tavro_mat.grupo (
     codigo_grupo    NUMBER(5)      NOT NULL,
     codigo_familia  NUMBER(5)      NOT NULL,
@@ -506,6 +616,7 @@ CREATE TABLE tavro_mat.grupo (
     CONSTRAINT pk_grupo PRIMARY KEY (codigo_grupo),
     CONSTRAINT fk_grupo_familia FOREIGN KEY (codigo_familia) REFERENCES tavro_mat.familia (codigo_familia)
 );
+
 CREATE TABLE tavro_mat.unidade_conversao (
     id_unidade_conversao NUMBER(10) NOT NULL,
     codigo_material NUMBER(10),
@@ -515,6 +626,7 @@ CREATE TABLE tavro_mat.unidade_conversao (
     CONSTRAINT pk_unidade_conversao PRIMARY KEY (id_unidade_conversao)
 );
 CREATE INDEX ix_unidade_conversao ON tavro_mat.unidade_conversao (unidade_origem, unidade_destino, codigo_material);
+
 CREATE TABLE tavro_mat.material (
     codigo_material NUMBER(10)     NOT NULL,
     descricao       VARCHAR2(100)  NOT NULL,
@@ -528,6 +640,7 @@ CREATE TABLE tavro_mat.material (
     CONSTRAINT fk_material_grupo FOREIGN KEY (codigo_grupo) REFERENCES tavro_mat.grupo (codigo_grupo)
 );
 CREATE INDEX ix_material_grupo ON tavro_mat.material (codigo_grupo);
+
 CREATE TABLE tavro_mat.almoxarifado (
     codigo_almoxarifado NUMBER(5)  NOT NULL,
     codigo_empresa  NUMBER(4)      NOT NULL,
@@ -535,6 +648,7 @@ CREATE TABLE tavro_mat.almoxarifado (
     CONSTRAINT pk_almoxarifado PRIMARY KEY (codigo_almoxarifado),
     CONSTRAINT fk_almoxarifado_empresa FOREIGN KEY (codigo_empresa) REFERENCES tavro_fis.empresa (codigo_empresa)
 );
+
 CREATE TABLE tavro_mat.estoque (
     codigo_almoxarifado NUMBER(5)  NOT NULL,
     codigo_material NUMBER(10)     NOT NULL,
@@ -544,6 +658,7 @@ CREATE TABLE tavro_mat.estoque (
     CONSTRAINT fk_estoque_material FOREIGN KEY (codigo_material) REFERENCES tavro_mat.material (codigo_material)
 );
 CREATE INDEX ix_estoque_material ON tavro_mat.estoque (codigo_material);
+
 CREATE TABLE tavro_mat.movimento_estoque (
     id_movimento_estoque NUMBER(12) NOT NULL,
     codigo_almoxarifado NUMBER(5)  NOT NULL,
@@ -559,29 +674,7 @@ CREATE TABLE tavro_mat.movimento_estoque (
 );
 CREATE INDEX ix_movimento_estoque_material ON tavro_mat.movimento_estoque (codigo_material, data);
 CREATE INDEX ix_movimento_estoque_almox ON tavro_mat.movimento_estoque (codigo_almoxarifado, codigo_material, data);
-CREATE TABLE tavro_mat.categoria_nota_entrada (
-    sequencial_categoria_entrada NUMBER(5) NOT NULL,
-    descricao       VARCHAR2(60)   NOT NULL,
-    CONSTRAINT pk_categoria_nota_entrada PRIMARY KEY (sequencial_categoria_entrada)
-);
-CREATE TABLE tavro_mat.nota_entrada (
-    sequencial_nota_entrada NUMBER(12) NOT NULL,
-    codigo_empresa  NUMBER(4)      NOT NULL,
-    nota_entrada    NUMBER(10)     NOT NULL,
-    sequencial_categoria_entrada NUMBER(5) NOT NULL,
-    codigo_fornecedor NUMBER(10),
-    codigo_cliente  NUMBER(10),
-    situacao        VARCHAR2(1)    NOT NULL,
-    data_emissao    DATE           NOT NULL,
-    data_entrada    DATE           NOT NULL,
-    valor_total     NUMBER(15,2)   NOT NULL,
-    CONSTRAINT pk_nota_entrada PRIMARY KEY (sequencial_nota_entrada),
-    CONSTRAINT fk_nota_entrada_empresa FOREIGN KEY (codigo_empresa) REFERENCES tavro_fis.empresa (codigo_empresa),
-    CONSTRAINT fk_nota_entrada_categoria FOREIGN KEY (sequencial_categoria_entrada) REFERENCES tavro_mat.categoria_nota_entrada (sequencial_categoria_entrada),
-    CONSTRAINT fk_nota_entrada_fornecedor FOREIGN KEY (codigo_fornecedor) REFERENCES tavro_mat.fornecedor (codigo_fornecedor),
-    CONSTRAINT fk_nota_entrada_cliente FOREIGN KEY (codigo_cliente) REFERENCES tavro_fin.cliente (codigo_cliente)
-);
-CREATE INDEX ix_nota_entrada_data ON tavro_mat.nota_entrada (codigo_empresa, data_entrada);
+
 CREATE TABLE tavro_mat.item_entrada (
     sequencial_item_entrada NUMBER(12) NOT NULL,
     sequencial_nota_entrada NUMBER(12) NOT NULL,
@@ -599,6 +692,7 @@ CREATE TABLE tavro_mat.item_entrada (
     CONSTRAINT fk_item_entrada_material FOREIGN KEY (codigo_material) REFERENCES tavro_mat.material (codigo_material)
 );
 CREATE INDEX ix_item_entrada_nota ON tavro_mat.item_entrada (sequencial_nota_entrada);
+
 CREATE TABLE tavro_mat.vencimentos_nota (
     id_vencimento_nota NUMBER(12)  NOT NULL,
     sequencial_nota_entrada NUMBER(12) NOT NULL,
@@ -612,23 +706,7 @@ CREATE TABLE tavro_mat.vencimentos_nota (
 );
 CREATE INDEX ix_vencimentos_nota_titulo ON tavro_mat.vencimentos_nota (sequencial_titulo_pagar);
 CREATE INDEX ix_vencimentos_nota_nota ON tavro_mat.vencimentos_nota (sequencial_nota_entrada);
-CREATE TABLE tavro_mat.nota_saida (
-    sequencial_nota_saida NUMBER(12) NOT NULL,
-    codigo_empresa  NUMBER(4)      NOT NULL,
-    nota_saida      NUMBER(10)     NOT NULL,
-    situacao        VARCHAR2(1)    NOT NULL,
-    codigo_cliente  NUMBER(10),
-    codigo_fornecedor NUMBER(10),
-    id_nota_fiscal  NUMBER(12),
-    data_emissao    DATE           NOT NULL,
-    valor_total     NUMBER(15,2)   NOT NULL,
-    CONSTRAINT pk_nota_saida PRIMARY KEY (sequencial_nota_saida),
-    CONSTRAINT fk_nota_saida_empresa FOREIGN KEY (codigo_empresa) REFERENCES tavro_fis.empresa (codigo_empresa),
-    CONSTRAINT fk_nota_saida_cliente FOREIGN KEY (codigo_cliente) REFERENCES tavro_fin.cliente (codigo_cliente),
-    CONSTRAINT fk_nota_saida_fornecedor FOREIGN KEY (codigo_fornecedor) REFERENCES tavro_mat.fornecedor (codigo_fornecedor),
-    CONSTRAINT fk_nota_saida_nfe FOREIGN KEY (id_nota_fiscal) REFERENCES tavro_nfe.nota_fiscal (id_nota_fiscal)
-);
-CREATE INDEX ix_nota_saida_emissao ON tavro_mat.nota_saida (data_emissao);
+
 CREATE TABLE tavro_mat.nota_devolucao (
     id_nota_devolucao NUMBER(12)   NOT NULL,
     sequencial_nota_saida NUMBER(12) NOT NULL,
@@ -639,7 +717,6 @@ CREATE TABLE tavro_mat.nota_devolucao (
 );
 CREATE INDEX ix_nota_devolucao_saida ON tavro_mat.nota_devolucao (sequencial_nota_saida);
 
--- tavro_ven: products, sales-return bulletins, travel advances
 CREATE TABLE tavro_ven.produto (
     codigo_produto  NUMBER(10)     NOT NULL,
     codigo_material NUMBER(10)     NOT NULL,
@@ -648,17 +725,7 @@ CREATE TABLE tavro_ven.produto (
     CONSTRAINT fk_produto_material FOREIGN KEY (codigo_material) REFERENCES tavro_mat.material (codigo_material)
 );
 CREATE INDEX ix_produto_material ON tavro_ven.produto (codigo_material);
-CREATE TABLE tavro_ven.boletim_ocorrencia_dev (
-    id_boletim_ocorrencia_dev NUMBER(12) NOT NULL,
-    sequencial_nota_entrada NUMBER(12) NOT NULL,
-    codigo_cliente  NUMBER(10)     NOT NULL,
-    data            DATE,
-    observacao      VARCHAR2(400),
-    CONSTRAINT pk_boletim_ocorrencia_dev PRIMARY KEY (id_boletim_ocorrencia_dev),
-    CONSTRAINT fk_boletim_ocorrencia_nota FOREIGN KEY (sequencial_nota_entrada) REFERENCES tavro_mat.nota_entrada (sequencial_nota_entrada),
-    CONSTRAINT fk_boletim_ocorrencia_cliente FOREIGN KEY (codigo_cliente) REFERENCES tavro_fin.cliente (codigo_cliente)
-);
-CREATE INDEX ix_boletim_ocorrencia_nota ON tavro_ven.boletim_ocorrencia_dev (sequencial_nota_entrada);
+
 CREATE TABLE tavro_ven.adiantamento_viagem (
     id_adiantamento_viagem NUMBER(12) NOT NULL,
     id_adiantamento_fornecedor NUMBER(12) NOT NULL,
@@ -668,15 +735,6 @@ CREATE TABLE tavro_ven.adiantamento_viagem (
 );
 CREATE INDEX ix_adiantamento_viagem_adiant ON tavro_ven.adiantamento_viagem (id_adiantamento_fornecedor);
 
--- tavro_nfe: electronic invoices
-CREATE TABLE tavro_nfe.nota_fiscal (
-    id_nota_fiscal  NUMBER(12)     NOT NULL,
-    numero          NUMBER(10)     NOT NULL,
-    serie           VARCHAR2(3),
-    chave_acesso    VARCHAR2(44),
-    data_emissao    DATE           NOT NULL,
-    CONSTRAINT pk_nota_fiscal PRIMARY KEY (id_nota_fiscal)
-);
 CREATE TABLE tavro_nfe.item_nota (
     id_item_nota    NUMBER(12)     NOT NULL,
     id_nota_fiscal  NUMBER(12)     NOT NULL,

@@ -8,9 +8,9 @@ struct SessionKeys {
     // double: the session's current company; absent until set, erased when set to null.
     static constexpr const char* kCompany = "tavro.empresa";
     // std::string: date format of the session, as the server writes it ("DD/MM/YYYY").
-    static constexpr const char* kNlsDateFormat = "nls.date_format";
+    static constexpr const char* kNlsDateFormat = "NLS_DATE_FORMAT";
     // std::string: decimal then group separator (",." in Brazil).
-    static constexpr const char* kNlsNumericCharacters = "nls.numeric_characters";
+    static constexpr const char* kNlsNumericCharacters = "NLS_NUMERIC_CHARACTERS";
     // std::string: the role enabled by SET ROLE, in capitals.
     static constexpr const char* kRole = "tavro.role";
 };

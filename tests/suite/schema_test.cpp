@@ -242,3 +242,10 @@ TEST_F(SchemaTest, DdlStatementsUseTheServersTypes) {
 }
 
 }  // namespace
+
+namespace {
+TEST(SchemaDialect, TheEnginesTranslatorRunsTheSchema) {
+    // With the dialect in the engine, the schema goes through it rather than the stand-in.
+    EXPECT_TRUE(suite_test::ensureTranslator());
+}
+}  // namespace

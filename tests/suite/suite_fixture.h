@@ -65,21 +65,25 @@ public:
     }
 };
 
-// Makes sure statements in the server's dialect with qualified names run.
-inline void ensureTranslator() {
+// Makes sure statements in the server's dialect with qualified names run: the engine's own
+// translator when it is there (it changes what it is given), the stand-in otherwise.
+inline bool ensureTranslator() {
     auto current = engine::sqlite::statementTranslator();
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
-    bool qualifies = false;
+    const std::string probe = "SELECT 1 x FROM dual";
+    bool translates = false;
     try {
-        auto translated = current->translate("SELECT dummy FROM tavro.dual", db);
-        qualifies = translated && !translated->steps.empty() &&
-                    translated->steps.back().sql.find("\"tavro.dual\"") != std::string::npos;
+        auto translated = current->translate(probe, db);
+        translates =
+            translated && !translated->steps.empty() && translated->steps.back().sql != probe;
     } catch (...) {
     }
     sqlite3_close(db);
-    if (!qualifies)
+    if (!translates) {
         engine::sqlite::setStatementTranslator(std::make_shared<QualifiedNameTranslator>());
+    }
+    return translates;
 }
 
 // A fresh suite database (schema only) on one connection.
