@@ -96,7 +96,7 @@ HostWindow::HostWindow(SuiteConnection& connection, ModuleLibrary& module, int l
     connect(languageBox_, &QComboBox::activated, this, &HostWindow::changeLanguage);
     connect(exit_, &QPushButton::clicked, this, &QWidget::close);
     retranslate();
-    resize(640, 320);
+    resize(760, 320);
 }
 
 QString HostWindow::attach(int language) {
