@@ -53,8 +53,8 @@ void ModuleApplication::startUp(std::string executableDir) {
         }
         mainWindow_ = std::make_unique<QWidget>();
         mainWindow_->setObjectName(QStringLiteral("ctbreportsMainWindow"));
-        previousGuard_ = report::ExceptionGuard::install(
-            [this](std::exception_ptr error) { dispatch(error); });
+        previousGuard_ =
+            report::ExceptionGuard::install([this](std::exception_ptr error) { dispatch(error); });
         guardInstalled_ = true;
         for (int i = 0; i < kLongLivedDialogCount; ++i) {
             const auto& factory = ModuleRegistry::dialogFactory(static_cast<LongLivedDialog>(i));
