@@ -1,6 +1,6 @@
 #include "host/form_display.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
@@ -66,8 +66,9 @@ void ExibirFormulario(QWidget* Form, bool Modal) {
     }
     ModuleApplication::ModalRun run(Form);
     if (!clocksAgree(server, local)) {
+        // Over whatever window the user is looking at (the form's owner is never shown).
         report::UserInteraction::current().message(
-            Form->parentWidget(), report::UserInteraction::MessageKind::Warning,
+            QApplication::activeWindow(), report::UserInteraction::MessageKind::Warning,
             QCoreApplication::translate("MessageDialog", "Warning"),
             QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
             static_cast<int>(report::UserInteraction::Button::Ok));

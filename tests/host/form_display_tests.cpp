@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -82,6 +83,34 @@ TEST(ExibirFormulario, ModalRunsWithinThreeHoursAndIsRefusedBeyondDestroyedEithe
                       static_cast<int>(report::UserInteraction::Button::Ok));
         }
     }
+}
+
+// A form built on QDialog runs through its own exec().
+class TestDialogForm : public QDialog {
+public:
+    TestDialogForm(QWidget* owner, int* shows) : QDialog(owner), shows_(shows) {}
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        ++*shows_;
+        EXPECT_TRUE(isModal());
+        QTimer::singleShot(0, this, &QDialog::reject);
+        QDialog::showEvent(e);
+    }
+
+private:
+    int* shows_;
+};
+
+TEST(ExibirFormulario, ADialogFormRunsModallyAndIsDestroyedAfterwards) {
+    AttachedModule m;
+    ScriptedScope scope;
+    int shows = 0;
+    QPointer<QWidget> form = new TestDialogForm(m.app.mainWindow(), &shows);
+    host::ExibirFormulario(form, true);
+    EXPECT_EQ(shows, 1);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(scope.shown->empty());
 }
 
 TEST(ExibirFormulario, NonModalShowsAtOnceWhateverTheClocksAndTheFormLivesOn) {
