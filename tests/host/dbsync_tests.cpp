@@ -54,6 +54,7 @@ TEST(DBSync, SessionRowsBecomeTheParameterListAndSelectTheLanguage) {
          2},
         {"null value", {{"*BDE*USER NAME", std::nullopt, 1}}, {"USER NAME="}, 1},
         {"prefix not at the start", {{"X*BDE*LANGUAGE", "3", 1}}, {}, 1},
+        {"prefix in lower case is another name", {{"*bde*LANGUAGE", "3", 1}}, {}, 1},
         {"prefix twice", {{"*BDE*LANG*BDE*UAGE", "3", 1}}, {"LANGUAGE=3"}, 3},
         {"language not an integer", {{"*BDE*LANGUAGE", "3.5", 1}}, {"LANGUAGE=3.5"}, 1},
         {"language text", {{"*BDE*LANGUAGE", "English", 1}}, {"LANGUAGE=English"}, 1},
@@ -74,7 +75,9 @@ TEST(DBSync, SessionRowsBecomeTheParameterListAndSelectTheLanguage) {
         EXPECT_EQ(sessionRowCount(db), 0);
         // A row that only holds the prefix further in is left alone.
         const auto kept = db.rows("select name from tavro.tavro_session");
-        EXPECT_EQ(kept.size(), c.name == std::string("prefix not at the start") ? 1u : 0u);
+        const bool keeps = c.name == std::string("prefix not at the start") ||
+                           c.name == std::string("prefix in lower case is another name");
+        EXPECT_EQ(kept.size(), keeps ? 1u : 0u);
     }
 }
 
