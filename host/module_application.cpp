@@ -28,6 +28,7 @@ ModuleApplication::~ModuleApplication() {
         for (auto& d : dialogs_) d.clear();
         (void)mainWindow_.release();
         dataModule_.reset();
+        if (guardInstalled_) report::ExceptionGuard::install(std::move(previousGuard_));
         return;
     }
     libExit();
