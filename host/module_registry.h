@@ -57,6 +57,8 @@ public:
         return state().reports[static_cast<int>(which)];
     }
     // The module-wide reference to the latest instance of a report form (null once destroyed).
+    // The entry point sets it once the factory returns; a form whose own creation code needs the
+    // reference already may set it first thing in its constructor.
     static QPointer<QWidget>& latestReportForm(ReportForm which) {
         return state().latest[static_cast<int>(which)];
     }

@@ -144,6 +144,28 @@ TEST(ExibirFormulario, AFailingServerClockDestroysTheFormUnshownAndLeaves) {
     }
 }
 
+TEST(ReportEntry, AFailingCreationLeavesTheEntryPointAndKeepsTheReference) {
+    host::ModuleRegistry::registerReportForm(
+        host::ReportForm::DemonstrativoResultadoExercicio, [](QWidget*) -> QWidget* {
+            throw std::runtime_error("ORA-00942: table or view does not exist");
+        });
+    AttachedModule m;
+    ScriptedScope scope;
+    host::ModuleRegistry::latestReportForm(host::ReportForm::DemonstrativoResultadoExercicio)
+        .clear();
+    try {
+        m.app.showReport(host::ReportForm::DemonstrativoResultadoExercicio, true);
+        ADD_FAILURE() << "the failure did not leave the entry point";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "ORA-00942: table or view does not exist");
+    }
+    EXPECT_TRUE(
+        host::ModuleRegistry::latestReportForm(host::ReportForm::DemonstrativoResultadoExercicio)
+            .isNull());
+    EXPECT_TRUE(scope.shown->empty());  // the host reports it, not the module
+    host::ModuleRegistry::registerReportForm(host::ReportForm::DemonstrativoResultadoExercicio, {});
+}
+
 TEST(ReportEntry, EachCallMakesANewIndependentFormTheReferenceNamingTheLatest) {
     static int shows = 0;
     host::ModuleRegistry::registerReportForm(host::ReportForm::BalancoPatrimonialFinanceiro,
