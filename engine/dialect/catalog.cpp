@@ -1,0 +1,113 @@
+#include "engine/dialect/catalog.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+
+namespace engine::dialect {
+
+namespace {
+
+std::string upper(std::string_view s) {
+    std::string r(s);
+    for (auto& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return r;
+}
+
+}  // namespace
+
+const std::vector<SourceColumn>* Catalog::columns(const std::string& physical) {
+    auto it = tables_.find(physical);
+    if (it != tables_.end()) return it->second ? &*it->second : nullptr;
+    std::optional<std::vector<SourceColumn>> cols;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT name, type FROM pragma_table_info(?1)", -1, &st, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_bind_text(st, 1, physical.c_str(), static_cast<int>(physical.size()),
+                          SQLITE_TRANSIENT);
+        std::vector<SourceColumn> found;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            SourceColumn c;
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            c.physical = name ? name : "";
+            c.name = upper(c.physical);
+            c.type = typeOfDeclared(type ? type : "");
+            found.push_back(std::move(c));
+        }
+        if (!found.empty()) cols = std::move(found);
+    }
+    sqlite3_finalize(st);
+    auto& slot = tables_[physical];
+    slot = std::move(cols);
+    return slot ? &*slot : nullptr;
+}
+
+bool Catalog::indexExists(const std::string& physical) {
+    sqlite3_stmt* st = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1",
+                           -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, physical.c_str(), static_cast<int>(physical.size()),
+                          SQLITE_TRANSIENT);
+        found = sqlite3_step(st) == SQLITE_ROW;
+    }
+    sqlite3_finalize(st);
+    return found;
+}
+
+SqlType Catalog::typeOfDeclared(std::string_view declared) {
+    const std::string t = upper(declared);
+    if (t.rfind("DATE", 0) == 0 || t.rfind("TIMESTAMP", 0) == 0) return SqlType::Date;
+    if (t.find("CLOB") != std::string::npos || t == "LONG" || t == "TEXT") return SqlType::Clob;
+    if (t.find("BLOB") != std::string::npos || t.rfind("RAW", 0) == 0 || t == "LONG RAW")
+        return SqlType::Blob;
+    if (t.find("CHAR") != std::string::npos) return SqlType::Text;
+    if (t.rfind("NUMBER", 0) == 0 || t.find("INT") != std::string::npos ||
+        t.rfind("NUMERIC", 0) == 0 || t.rfind("DECIMAL", 0) == 0 || t.rfind("FLOAT", 0) == 0 ||
+        t.rfind("REAL", 0) == 0 || t.rfind("DOUBLE", 0) == 0 || t.rfind("BINARY_", 0) == 0)
+        return SqlType::Number;
+    return SqlType::Unknown;
+}
+
+FieldType Catalog::fieldType(SqlType t) {
+    switch (t) {
+        case SqlType::Number:
+            return FieldType::Float;
+        case SqlType::Text:
+            return FieldType::String;
+        case SqlType::Date:
+            return FieldType::DateTime;
+        case SqlType::Clob:
+            return FieldType::Memo;
+        case SqlType::Blob:
+            return FieldType::Blob;
+        case SqlType::Unknown:
+            break;
+    }
+    return FieldType::Unknown;
+}
+
+SqlType Catalog::typeOfField(FieldType t) {
+    switch (t) {
+        case FieldType::Float:
+        case FieldType::Integer:
+        case FieldType::SmallInt:
+        case FieldType::BCD:
+            return SqlType::Number;
+        case FieldType::String:
+            return SqlType::Text;
+        case FieldType::Memo:
+            return SqlType::Clob;
+        case FieldType::Date:
+        case FieldType::DateTime:
+            return SqlType::Date;
+        case FieldType::Blob:
+            return SqlType::Blob;
+        case FieldType::Unknown:
+            break;
+    }
+    return SqlType::Unknown;
+}
+
+}  // namespace engine::dialect

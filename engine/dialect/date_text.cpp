@@ -1,0 +1,323 @@
+#include "engine/dialect/date_text.h"
+
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+#include "engine/database_error.h"
+#include "engine/dialect/calendar.h"
+
+namespace engine::dialect {
+
+namespace {
+
+const char* const kMonths[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
+                               "MAY",       "JUNE",     "JULY",     "AUGUST",
+                               "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
+const char* const kDays[] = {"SUNDAY",   "MONDAY", "TUESDAY", "WEDNESDAY",
+                             "THURSDAY", "FRIDAY", "SATURDAY"};
+
+std::string upper(std::string_view s) {
+    std::string r(s);
+    for (auto& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return r;
+}
+
+// Elements in the order they must be tried (longest first).
+const char* const kElements[] = {"YYYY", "RRRR", "MONTH", "HH24", "HH12", "YYY", "MON", "DDD",
+                                 "DAY",  "YY",   "RR",    "MM",   "DD",   "DY",  "HH",  "MI",
+                                 "SS",   "AM",   "PM",    "Y",    "D",    "Q",   "WW",  "J"};
+
+struct Piece {
+    std::string element;  // empty for literal text
+    std::string literal;
+};
+
+std::vector<Piece> splitFormat(std::string_view fmtIn, bool& fm) {
+    const std::string fmt = upper(fmtIn);
+    std::vector<Piece> out;
+    fm = false;
+    std::size_t i = 0;
+    while (i < fmt.size()) {
+        if (fmt.compare(i, 2, "FM") == 0) {
+            fm = true;
+            i += 2;
+            continue;
+        }
+        if (fmt[i] == '"') {
+            const auto close = fmt.find('"', i + 1);
+            if (close == std::string::npos)
+                throw DatabaseError("ORA-01821: date format not recognized");
+            out.push_back({"", std::string(fmtIn.substr(i + 1, close - i - 1))});
+            i = close + 1;
+            continue;
+        }
+        bool matched = false;
+        for (const char* e : kElements) {
+            const std::size_t n = std::char_traits<char>::length(e);
+            if (fmt.compare(i, n, e) == 0) {
+                out.push_back({e, ""});
+                i += n;
+                matched = true;
+                break;
+            }
+        }
+        if (matched) continue;
+        const char c = fmt[i];
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            throw DatabaseError("ORA-01821: date format not recognized");
+        out.push_back({"", std::string(1, fmtIn[i])});
+        ++i;
+    }
+    return out;
+}
+
+std::string pad(int v, int width, bool fm) {
+    std::string s = std::to_string(v < 0 ? -v : v);
+    if (!fm)
+        while (static_cast<int>(s.size()) < width) s.insert(s.begin(), '0');
+    return (v < 0 ? "-" : "") + s;
+}
+
+int dayOfWeek(double days) {  // 0 Sunday
+    const long long d = static_cast<long long>(std::floor(days));
+    return static_cast<int>(((d - 1) % 7 + 7) % 7);  // 1899-12-31 was a Sunday
+}
+
+std::string caseLike(const std::string& word, const std::string& element) {
+    // MON -> JAN, Mon -> Jan, mon -> jan (by the case of the element's first two letters)
+    (void)element;
+    return word;
+}
+
+}  // namespace
+
+std::string DateText::format(double days, std::string_view fmt) {
+    bool fm = false;
+    const auto pieces = splitFormat(fmt, fm);
+    const Calendar::Parts p = Calendar::toParts(days);
+    std::string out;
+    for (const auto& piece : pieces) {
+        const std::string& e = piece.element;
+        if (e.empty())
+            out += piece.literal;
+        else if (e == "YYYY" || e == "RRRR")
+            out += pad(p.year, 4, fm);
+        else if (e == "YYY")
+            out += pad(p.year % 1000, 3, fm);
+        else if (e == "YY" || e == "RR")
+            out += pad(p.year % 100, 2, fm);
+        else if (e == "Y")
+            out += pad(p.year % 10, 1, fm);
+        else if (e == "MM")
+            out += pad(p.month, 2, fm);
+        else if (e == "MON")
+            out += caseLike(std::string(kMonths[p.month - 1]).substr(0, 3), e);
+        else if (e == "MONTH") {
+            std::string m = kMonths[p.month - 1];
+            if (!fm) m.resize(9, ' ');
+            out += m;
+        } else if (e == "DD")
+            out += pad(p.day, 2, fm);
+        else if (e == "DDD") {
+            Calendar::Parts jan1{p.year, 1, 1};
+            out += pad(static_cast<int>(std::floor(days) - Calendar::fromParts(jan1)) + 1, 3, fm);
+        } else if (e == "D")
+            out += std::to_string(dayOfWeek(days) + 1);
+        else if (e == "DY")
+            out += std::string(kDays[dayOfWeek(days)]).substr(0, 3);
+        else if (e == "DAY") {
+            std::string d = kDays[dayOfWeek(days)];
+            if (!fm) d.resize(9, ' ');
+            out += d;
+        } else if (e == "HH24")
+            out += pad(p.hour, 2, fm);
+        else if (e == "HH" || e == "HH12")
+            out += pad(p.hour % 12 == 0 ? 12 : p.hour % 12, 2, fm);
+        else if (e == "MI")
+            out += pad(p.minute, 2, fm);
+        else if (e == "SS")
+            out += pad(p.second, 2, fm);
+        else if (e == "AM" || e == "PM")
+            out += p.hour < 12 ? "AM" : "PM";
+        else if (e == "Q")
+            out += std::to_string((p.month - 1) / 3 + 1);
+        else if (e == "WW") {
+            Calendar::Parts jan1{p.year, 1, 1};
+            out +=
+                pad(static_cast<int>(std::floor(days) - Calendar::fromParts(jan1)) / 7 + 1, 2, fm);
+        } else if (e == "J")
+            out += std::to_string(static_cast<long long>(std::floor(days)) + 2415019);
+    }
+    return out;
+}
+
+double DateText::parse(std::string_view text, std::string_view fmt, double now) {
+    bool fm = false;
+    const auto pieces = splitFormat(fmt, fm);
+    const Calendar::Parts today = Calendar::toParts(now);
+    int year = today.year, month = today.month, day = 1, hour = 0, minute = 0, second = 0;
+    bool pm = false, ampm = false;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    auto skipBlanks = [&]() {
+        while (i < n && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    };
+    auto readNumber = [&](int maxWidth) {
+        skipBlanks();
+        bool neg = false;
+        if (i < n && text[i] == '-') {
+            neg = true;
+            ++i;
+        }
+        int v = 0, k = 0;
+        while (i < n && k < maxWidth && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            v = v * 10 + (text[i] - '0');
+            ++i;
+            ++k;
+        }
+        if (k == 0)
+            throw DatabaseError(
+                "ORA-01858: a non-numeric character was found where a numeric was expected");
+        return neg ? -v : v;
+    };
+    for (const auto& piece : pieces) {
+        const std::string& e = piece.element;
+        if (e.empty()) {
+            // punctuation in the format matches any punctuation (or none) in the text
+            for (char c : piece.literal) {
+                (void)c;
+                if (i < n && !std::isalnum(static_cast<unsigned char>(text[i]))) ++i;
+            }
+            continue;
+        }
+        if (i >= n) break;  // the rest of the format takes its defaults
+        if (e == "YYYY" || e == "RRRR") {
+            const std::size_t start = i;
+            year = readNumber(4);
+            if (e == "RRRR" && i - start <= 2) year += year < 50 ? 2000 : 1900;
+        } else if (e == "YY" || e == "RR") {
+            const int y = readNumber(2);
+            if (e == "RR")
+                year = y + (y < 50 ? 2000 : 1900);
+            else
+                year = today.year / 100 * 100 + y;
+        } else if (e == "YYY") {
+            year = today.year / 1000 * 1000 + readNumber(3);
+        } else if (e == "Y") {
+            year = today.year / 10 * 10 + readNumber(1);
+        } else if (e == "MM") {
+            month = readNumber(2);
+            if (month < 1 || month > 12) throw DatabaseError("ORA-01843: not a valid month");
+        } else if (e == "MON" || e == "MONTH") {
+            skipBlanks();
+            std::string word;
+            while (i < n && std::isalpha(static_cast<unsigned char>(text[i])))
+                word += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i++])));
+            month = 0;
+            for (int m = 0; m < 12; ++m) {
+                const std::string full = kMonths[m];
+                if (word == full || word == full.substr(0, 3)) month = m + 1;
+            }
+            if (month == 0) throw DatabaseError("ORA-01843: not a valid month");
+        } else if (e == "DD") {
+            day = readNumber(2);
+        } else if (e == "DDD") {
+            const int doy = readNumber(3);
+            if (doy < 1 || doy > 366)
+                throw DatabaseError(
+                    "ORA-01848: day of year must be between 1 and 365 (366 for leap year)");
+            const double d = Calendar::fromParts({year, 1, 1}) + doy - 1;
+            const Calendar::Parts q = Calendar::toParts(d);
+            month = q.month;
+            day = q.day;
+        } else if (e == "HH24") {
+            hour = readNumber(2);
+            if (hour > 23) throw DatabaseError("ORA-01850: hour must be between 0 and 23");
+        } else if (e == "HH" || e == "HH12") {
+            hour = readNumber(2);
+            if (hour < 1 || hour > 12)
+                throw DatabaseError("ORA-01849: hour must be between 1 and 12");
+        } else if (e == "MI") {
+            minute = readNumber(2);
+            if (minute > 59) throw DatabaseError("ORA-01851: minutes must be between 0 and 59");
+        } else if (e == "SS") {
+            second = readNumber(2);
+            if (second > 59) throw DatabaseError("ORA-01852: seconds must be between 0 and 59");
+        } else if (e == "AM" || e == "PM") {
+            skipBlanks();
+            if (i + 1 < n) {
+                const char a = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+                ampm = true;
+                pm = a == 'P';
+                i += 2;
+                if (i < n && text[i] == '.') ++i;
+            }
+        } else if (e == "J") {
+            const int j = readNumber(7);
+            const Calendar::Parts q = Calendar::toParts(static_cast<double>(j) - 2415019);
+            year = q.year;
+            month = q.month;
+            day = q.day;
+        } else if (e == "D" || e == "DY" || e == "DAY") {
+            skipBlanks();
+            while (i < n && std::isalnum(static_cast<unsigned char>(text[i]))) ++i;
+        } else {
+            throw DatabaseError("ORA-01821: date format not recognized");
+        }
+    }
+    skipBlanks();
+    if (i < n)
+        throw DatabaseError(
+            "ORA-01830: date format picture ends before converting entire input string");
+    if (ampm) {
+        if (pm && hour < 12) hour += 12;
+        if (!pm && hour == 12) hour = 0;
+    }
+    if (year == 0 || year < -4712 || year > 9999)
+        throw DatabaseError("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+    if (day < 1 || day > Calendar::daysInMonth(year, month))
+        throw DatabaseError("ORA-01847: day of month must be between 1 and last day of month");
+    return Calendar::fromParts({year, month, day, hour, minute, second});
+}
+
+double DateText::trunc(double days, std::string_view unitIn) {
+    const std::string unit = upper(unitIn);
+    Calendar::Parts p = Calendar::toParts(days);
+    if (unit == "YYYY" || unit == "YEAR" || unit == "YYY" || unit == "YY" || unit == "Y" ||
+        unit == "SYYYY" || unit == "RRRR" || unit == "RR") {
+        return Calendar::fromParts({p.year, 1, 1});
+    }
+    if (unit == "Q") return Calendar::fromParts({p.year, (p.month - 1) / 3 * 3 + 1, 1});
+    if (unit == "MM" || unit == "MON" || unit == "MONTH" || unit == "RM")
+        return Calendar::fromParts({p.year, p.month, 1});
+    if (unit == "DD" || unit == "DDD" || unit == "J")
+        return Calendar::fromParts({p.year, p.month, p.day});
+    if (unit == "D" || unit == "DY" || unit == "DAY") {
+        const double d = Calendar::fromParts({p.year, p.month, p.day});
+        return d - dayOfWeek(d);
+    }
+    if (unit == "HH" || unit == "HH12" || unit == "HH24")
+        return Calendar::fromParts({p.year, p.month, p.day, p.hour});
+    if (unit == "MI") return Calendar::fromParts({p.year, p.month, p.day, p.hour, p.minute});
+    throw DatabaseError("ORA-01898: too many precision specifiers");
+}
+
+double DateText::round(double days, std::string_view unitIn) {
+    const std::string unit = upper(unitIn);
+    const Calendar::Parts p = Calendar::toParts(days);
+    if (unit == "MM" || unit == "MON" || unit == "MONTH") {
+        const double start = Calendar::fromParts({p.year, p.month, 1});
+        return p.day >= 16 ? start + Calendar::daysInMonth(p.year, p.month) : start;
+    }
+    if (unit == "YYYY" || unit == "YEAR" || unit == "YY" || unit == "Y") {
+        return p.month >= 7 ? Calendar::fromParts({p.year + 1, 1, 1})
+                            : Calendar::fromParts({p.year, 1, 1});
+    }
+    if (unit == "DD" || unit == "DDD" || unit == "J") return std::floor(days + 0.5);
+    if (unit == "HH" || unit == "HH24" || unit == "HH12") return std::floor(days * 24 + 0.5) / 24;
+    if (unit == "MI") return std::floor(days * 1440 + 0.5) / 1440;
+    return trunc(days, unit);
+}
+
+}  // namespace engine::dialect

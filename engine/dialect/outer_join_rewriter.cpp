@@ -1,0 +1,179 @@
+#include "engine/dialect/outer_join_rewriter.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "engine/database_error.h"
+
+namespace engine::dialect {
+
+namespace {
+
+// Walks an expression without entering subqueries.
+void visit(Expr& e, const std::function<void(Expr&, int orDepth, int inDepth)>& f, int orDepth = 0,
+           int inDepth = 0) {
+    f(e, orDepth, inDepth);
+    const bool isOr = e.kind == Expr::Kind::Binary && e.op == "OR";
+    const bool isIn = e.kind == Expr::Kind::InList || e.kind == Expr::Kind::InSelect;
+    for (std::size_t i = 0; i < e.args.size(); ++i)
+        if (e.args[i]) visit(*e.args[i], f, orDepth + (isOr ? 1 : 0), inDepth + (isIn ? 1 : 0));
+    if (e.operand) visit(*e.operand, f, orDepth, inDepth);
+    if (e.elseExpr) visit(*e.elseExpr, f, orDepth, inDepth);
+    if (e.over) {
+        for (auto& p : e.over->partition) visit(*p, f, orDepth, inDepth);
+        for (auto& o : e.over->order) visit(*o.expr, f, orDepth, inDepth);
+    }
+}
+
+bool hasMarker(Expr& e) {
+    bool found = false;
+    visit(e, [&](Expr& x, int, int) {
+        found = found || (x.kind == Expr::Kind::Column && x.outerMarker);
+    });
+    return found;
+}
+
+TableRefPtr makeJoin(TableRefPtr left, TableRefPtr right, const char* type, ExprPtr on) {
+    auto j = std::make_unique<TableRef>();
+    j->kind = TableRef::Kind::Join;
+    j->joinType = type;
+    j->left = std::move(left);
+    j->right = std::move(right);
+    j->on = std::move(on);
+    j->fromMarkers = true;
+    return j;
+}
+
+}  // namespace
+
+void OuterJoinRewriter::splitConjuncts(ExprPtr e, std::vector<ExprPtr>& out) {
+    if (!e) return;
+    if (e->kind == Expr::Kind::Binary && e->op == "AND") {
+        splitConjuncts(std::move(e->args[0]), out);
+        splitConjuncts(std::move(e->args[1]), out);
+        return;
+    }
+    out.push_back(std::move(e));
+}
+
+ExprPtr OuterJoinRewriter::joinConjuncts(std::vector<ExprPtr> conjuncts) {
+    ExprPtr result;
+    for (auto& c : conjuncts) {
+        if (!result) {
+            result = std::move(c);
+            continue;
+        }
+        auto a = std::make_unique<Expr>();
+        a->kind = Expr::Kind::Binary;
+        a->op = "AND";
+        a->args.push_back(std::move(result));
+        a->args.push_back(std::move(c));
+        result = std::move(a);
+    }
+    return result;
+}
+
+void OuterJoinRewriter::rewrite(QueryBlock& qb) {
+    if (!qb.where || !hasMarker(*qb.where)) return;
+    for (const auto& t : qb.from)
+        if (t->kind == TableRef::Kind::Join)
+            throw DatabaseError(
+                "ORA-25156: old style outer join (+) cannot be used with ANSI joins");
+
+    std::vector<TableRef*> items;
+    for (const auto& t : qb.from) items.push_back(t.get());
+    auto indexOf = [&](const TableRef* t) {
+        const auto it = std::find(items.begin(), items.end(), t);
+        return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+    };
+
+    std::vector<ExprPtr> conjuncts;
+    splitConjuncts(std::move(qb.where), conjuncts);
+    std::vector<ExprPtr> remaining;
+    std::map<int, std::vector<ExprPtr>> onConditions;  // outer table -> its conditions
+    std::map<int, std::set<int>> preserved;            // outer table -> tables it joins to
+    for (auto& c : conjuncts) {
+        std::set<int> marked, unmarked;
+        bool subquery = false;
+        visit(*c, [&](Expr& x, int orDepth, int inDepth) {
+            if (x.kind == Expr::Kind::Subquery || x.kind == Expr::Kind::Exists ||
+                x.kind == Expr::Kind::InSelect)
+                subquery = true;
+            if (x.kind != Expr::Kind::Column && x.kind != Expr::Kind::Rowid) return;
+            const int i = indexOf(x.source);
+            if (x.outerMarker) {
+                if (orDepth > 0 || inDepth > 0)
+                    throw DatabaseError(
+                        "ORA-01719: outer join operator (+) not allowed in operand of OR or IN");
+                if (i < 0)
+                    throw DatabaseError(
+                        "ORA-01705: an outer join cannot be specified on a correlation column");
+                marked.insert(i);
+            } else if (i >= 0) {
+                unmarked.insert(i);
+            }
+        });
+        if (marked.empty()) {
+            remaining.push_back(std::move(c));
+            continue;
+        }
+        if (marked.size() > 1)
+            throw DatabaseError("ORA-01468: a predicate may reference only one outer-joined table");
+        if (subquery)
+            throw DatabaseError("ORA-01799: a column may not be outer-joined to a subquery");
+        const int outer = *marked.begin();
+        unmarked.erase(outer);
+        preserved[outer].insert(unmarked.begin(), unmarked.end());
+        onConditions[outer].push_back(std::move(c));
+    }
+
+    // the order of the joins: every outer table after the tables it joins to
+    const int n = static_cast<int>(items.size());
+    for (const auto& [o, deps] : preserved)
+        for (int d : deps)
+            if (preserved.count(d) && preserved.at(d).count(o))
+                throw DatabaseError("ORA-01416: two tables cannot be outer-joined to each other");
+    std::vector<int> order;
+    std::vector<int> state(static_cast<std::size_t>(n), 0);  // 0 new, 1 visiting, 2 placed
+    std::function<void(int)> place = [&](int i) {
+        if (state[static_cast<std::size_t>(i)] == 2) return;
+        if (state[static_cast<std::size_t>(i)] == 1)
+            throw DatabaseError("ORA-01416: two tables cannot be outer-joined to each other");
+        state[static_cast<std::size_t>(i)] = 1;
+        if (preserved.count(i))
+            for (int d : preserved.at(i)) place(d);
+        state[static_cast<std::size_t>(i)] = 2;
+        order.push_back(i);
+    };
+    // inner tables first, in the written order, then the outer ones
+    for (int i = 0; i < n; ++i)
+        if (!onConditions.count(i)) place(i);
+    for (int i = 0; i < n; ++i) place(i);
+
+    std::vector<TableRefPtr> owned(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        owned[static_cast<std::size_t>(i)] = std::move(qb.from[static_cast<std::size_t>(i)]);
+    TableRefPtr tree;
+    for (int i : order) {
+        TableRefPtr t = std::move(owned[static_cast<std::size_t>(i)]);
+        if (!onConditions.count(i)) {
+            tree = tree ? makeJoin(std::move(tree), std::move(t), "CROSS", nullptr) : std::move(t);
+            continue;
+        }
+        ExprPtr on = joinConjuncts(std::move(onConditions[i]));
+        if (!tree) {
+            // nothing to preserve: the conditions only filter this table
+            tree = std::move(t);
+            remaining.push_back(std::move(on));
+            continue;
+        }
+        tree = makeJoin(std::move(tree), std::move(t), "LEFT", std::move(on));
+    }
+    qb.from.clear();
+    qb.from.push_back(std::move(tree));
+    qb.where = joinConjuncts(std::move(remaining));
+}
+
+}  // namespace engine::dialect

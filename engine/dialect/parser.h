@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/dialect/ast.h"
+#include "engine/dialect/token.h"
+
+namespace engine::dialect {
+
+// Recursive-descent parser of the server's dialect: one statement (a query, DML, DDL, an
+// anonymous block or SET ROLE) per text. Throws DatabaseError with the server's texts
+// (ORA-00900, ORA-00933, ORA-00936, ...). Operator precedence is the server's: OR, AND, NOT,
+// comparisons, then binary + - || on one level left to right, then * /, then unary signs.
+class Parser {
+public:
+    explicit Parser(std::string_view sql);
+    std::unique_ptr<Statement> parseStatement();
+
+private:
+    // statements
+    std::unique_ptr<Statement> parseOne(bool inBlock);
+    std::unique_ptr<Statement> parseInsert();
+    std::unique_ptr<Statement> parseUpdate();
+    std::unique_ptr<Statement> parseDelete();
+    std::unique_ptr<Statement> parseCreate();
+    std::unique_ptr<Statement> parseDrop();
+    std::unique_ptr<Statement> parseBlock();
+    std::unique_ptr<Statement> parseSetRole();
+    void parseColumnDefinition(Statement& st);
+    void parseTableConstraint(Statement& st);
+    std::string parseTypeName();
+
+    // queries
+    SelectPtr parseSelect();  // with set operators and ORDER BY
+    SelectPtr parseSetTerm();
+    std::unique_ptr<QueryBlock> parseQueryBlock();
+    void parseSelectItem(QueryBlock& qb);
+    TableRefPtr parseFromItem();
+    TableRefPtr parseTablePrimary();
+    void parseAlias(TableRef& t);
+    std::vector<OrderItem> parseOrderList();
+
+    // expressions
+    ExprPtr parseExpr();
+    ExprPtr parseOr();
+    ExprPtr parseAnd();
+    ExprPtr parseNot();
+    ExprPtr parseComparison();
+    ExprPtr parseAdditive();
+    ExprPtr parseMultiplicative();
+    ExprPtr parseUnary();
+    ExprPtr parsePrimary();
+    ExprPtr parseNameExpr();
+    ExprPtr parseCase();
+    void parseFunctionArgs(Expr& call);
+    void parseOver(Expr& call);
+    std::vector<Name> parseQualifiedName();
+    Name parseName();
+
+    // tokens
+    const Token& peek(int ahead = 0) const;
+    const Token& next();
+    bool acceptSymbol(const char* s);
+    bool acceptWord(const char* w);
+    void expectSymbol(const char* s);
+    void expectWord(const char* w);
+    bool atEndOfStatement() const;
+    bool isNameToken(const Token& t) const;
+    [[noreturn]] void fail(const char* message) const;
+    [[noreturn]] void failHere() const;
+    ExprPtr make(Expr::Kind kind, int pos) const;
+
+    std::string_view sql_;
+    std::vector<Token> tokens_;
+    std::size_t at_ = 0;
+    int depth_ = 0;
+};
+
+}  // namespace engine::dialect

@@ -1,0 +1,652 @@
+#include "engine/dialect/printer.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+
+#include "engine/database_error.h"
+#include "engine/dialect/binder.h"
+#include "engine/dialect/catalog.h"
+#include "engine/routine_registry.h"
+
+namespace engine::dialect {
+
+namespace {
+
+std::string lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string upper(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool isComparison(const std::string& op) {
+    return op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=";
+}
+
+// A format model that formats a date (as opposed to a number).
+bool isDateFormat(const Expr& fmt) {
+    if (fmt.kind != Expr::Kind::String) return false;
+    const std::string f = upper(fmt.op);
+    for (const char* t : {"YY", "MM", "DD", "HH", "MI", "SS", "MON", "DAY", "RR", "Q", "WW", "J"})
+        if (f.find(t) != std::string::npos) return true;
+    return false;
+}
+
+const char* const kNoop = "PRAGMA ctb_no_operation";
+
+}  // namespace
+
+std::string Printer::quoteIdentifier(const std::string& s) {
+    std::string r = "\"";
+    for (char c : s) {
+        if (c == '"') r += '"';
+        r += c;
+    }
+    return r + "\"";
+}
+
+std::string Printer::quoteString(const std::string& s) {
+    std::string r = "'";
+    for (char c : s) {
+        if (c == '\'') r += '\'';
+        r += c;
+    }
+    return r + "'";
+}
+
+std::string Printer::routineFunctionName(const std::string& qualifiedName) {
+    return quoteIdentifier(lower(qualifiedName));
+}
+
+void Printer::addStep(sqlite::TranslatedStatement& out, std::string sql,
+                      std::vector<ColumnInfo> columns) {
+    sqlite::TranslatedStep step;
+    step.sql = std::move(sql);
+    step.bindings = std::move(bindings_);
+    bindings_.clear();
+    step.columns = std::move(columns);
+    out.steps.push_back(std::move(step));
+}
+
+sqlite::TranslatedStatement Printer::statement(const Statement& st) {
+    sqlite::TranslatedStatement out;
+    statementSteps(st, out, false);
+    if (st.kind == Statement::Kind::SetRole || st.kind == Statement::Kind::Commit ||
+        st.kind == Statement::Kind::Rollback)
+        out.cacheable = false;
+    return out;
+}
+
+void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& out, bool inBlock) {
+    using K = Statement::Kind;
+    switch (st.kind) {
+        case K::Select: {
+            std::string sql = select(*st.select);
+            std::vector<ColumnInfo> cols;
+            for (const auto& c : st.select->output)
+                cols.push_back(ColumnInfo{c.name, Catalog::fieldType(c.type)});
+            addStep(out, std::move(sql), std::move(cols));
+            return;
+        }
+        case K::Insert: {
+            const TableRef& t = *st.table;
+            std::vector<const SourceColumn*> targets;
+            if (st.columns.empty()) {
+                for (const auto& c : t.columns) targets.push_back(&c);
+            } else {
+                for (const auto& n : st.columns)
+                    for (const auto& c : t.columns)
+                        if (c.name == n.text) targets.push_back(&c);
+            }
+            std::string sql = "INSERT INTO " + quoteIdentifier(t.physical) + " (";
+            for (std::size_t i = 0; i < targets.size(); ++i)
+                sql += (i ? ", " : "") + quoteIdentifier(targets[i]->physical);
+            sql += ") ";
+            if (st.select) {
+                if (st.select->output.size() > targets.size())
+                    throw DatabaseError("ORA-00913: too many values");
+                if (st.select->output.size() < targets.size())
+                    throw DatabaseError("ORA-00947: not enough values");
+                sql += select(*st.select);
+            } else {
+                const auto& row = st.values.front();
+                if (row.size() > targets.size()) throw DatabaseError("ORA-00913: too many values");
+                if (row.size() < targets.size())
+                    throw DatabaseError("ORA-00947: not enough values");
+                sql += "VALUES (";
+                for (std::size_t i = 0; i < row.size(); ++i)
+                    sql += (i ? ", " : "") + assigned(*row[i], targets[i]->type);
+                sql += ")";
+            }
+            addStep(out, std::move(sql));
+            return;
+        }
+        case K::Update: {
+            const TableRef& t = *st.table;
+            std::string sql = "UPDATE " + quoteIdentifier(t.physical) + " AS " +
+                              quoteIdentifier(t.sqlAlias) + " SET ";
+            bool first = true;
+            for (const auto& [name, e] : st.assignments) {
+                const SourceColumn* col = nullptr;
+                for (const auto& c : t.columns)
+                    if (c.name == name.text) col = &c;
+                sql += (first ? "" : ", ") + quoteIdentifier(col->physical) + " = " +
+                       assigned(*e, col->type);
+                first = false;
+            }
+            if (st.where) sql += " WHERE " + expr(*st.where);
+            addStep(out, std::move(sql));
+            return;
+        }
+        case K::Delete: {
+            const TableRef& t = *st.table;
+            std::string sql =
+                "DELETE FROM " + quoteIdentifier(t.physical) + " AS " + quoteIdentifier(t.sqlAlias);
+            if (st.where) sql += " WHERE " + expr(*st.where);
+            addStep(out, std::move(sql));
+            return;
+        }
+        case K::CreateTable:
+            addStep(out, createTable(st));
+            if (st.select)
+                addStep(out, "INSERT INTO " +
+                                 quoteIdentifier(Binder::physicalName(st.table->name)) + " " +
+                                 select(*st.select));
+            return;
+        case K::CreateIndex: {
+            std::string sql = std::string("CREATE ") + (st.unique ? "UNIQUE " : "") + "INDEX " +
+                              quoteIdentifier(Binder::physicalName(st.indexName)) + " ON " +
+                              quoteIdentifier(st.table->physical) + " (";
+            for (std::size_t i = 0; i < st.indexColumns.size(); ++i)
+                sql += (i ? ", " : "") + quoteIdentifier(st.indexColumns[i].expr->physical) +
+                       (st.indexColumns[i].desc ? " DESC" : "");
+            addStep(out, sql + ")");
+            return;
+        }
+        case K::DropTable:
+            addStep(out, "DROP TABLE " + quoteIdentifier(Binder::physicalName(st.table->name)));
+            return;
+        case K::DropIndex:
+            addStep(out, "DROP INDEX " + quoteIdentifier(Binder::physicalName(st.indexName)));
+            return;
+        case K::Block:
+            for (const auto& s : st.body) statementSteps(*s, out, true);
+            if (out.steps.empty() || !out.steps.back().columns.empty() ||
+                out.steps.back().sql.rfind("SELECT", 0) == 0)
+                addStep(out, kNoop);
+            return;
+        case K::Call: {
+            const Expr& call = *st.call;
+            if (!call.routine || call.routine->kind != RoutineKind::Procedure) {
+                const std::string name =
+                    call.routine ? call.routine->name : Binder::quotedNames(call.names);
+                throw DatabaseError("ORA-06550: line 1, column " + std::to_string(call.pos + 1) +
+                                    ":\nPLS-00221: '" + call.names.back().text +
+                                    "' is not a procedure or is undefined");
+            }
+            addStep(out,
+                    "SELECT " + routineFunctionName(call.routine->name) + "(" + args(call) + ")");
+            return;
+        }
+        case K::Null:
+            return;
+        case K::SetRole: {
+            const RoutineDef* def = RoutineRegistry::global().find("SYS.SET_ROLE");
+            if (!def) throw DatabaseError("ORA-01919: role '" + st.role + "' does not exist");
+            bindings_.push_back(sqlite::Binding{"", Value::fromText(st.role)});
+            if (st.password.empty())
+                bindings_.push_back(sqlite::Binding{"", Value()});
+            else
+                bindings_.push_back(sqlite::Binding{"", Value::fromText(st.password)});
+            addStep(out, "SELECT " + routineFunctionName(def->name) + "(?, ?)");
+            addStep(out, kNoop);
+            return;
+        }
+        case K::Commit:
+        case K::Rollback:
+            if (sqlite3_get_autocommit(db_))
+                addStep(out, kNoop);
+            else
+                addStep(out, st.kind == K::Commit ? "COMMIT" : "ROLLBACK");
+            (void)inBlock;
+            return;
+    }
+}
+
+std::string Printer::createTable(const Statement& st) {
+    const std::string physical = Binder::physicalName(st.table->name);
+    std::string sql = "CREATE TABLE " + quoteIdentifier(physical) + " (";
+    bool first = true;
+    if (st.select) {
+        for (const auto& c : st.select->output) {
+            std::string type;
+            switch (c.type) {
+                case SqlType::Number:
+                    type = "NUMBER";
+                    break;
+                case SqlType::Date:
+                    type = "DATE";
+                    break;
+                case SqlType::Clob:
+                    type = "CLOB";
+                    break;
+                case SqlType::Blob:
+                    type = "BLOB";
+                    break;
+                default:
+                    type = "VARCHAR2(4000)";
+                    break;
+            }
+            sql += (first ? "" : ", ") + quoteIdentifier(lower(c.name)) + " " + type;
+            first = false;
+        }
+        return sql + ")";
+    }
+    for (const auto& c : st.columnDefs) {
+        sql += (first ? "" : ", ") + quoteIdentifier(lower(c.name.text)) + " " + c.typeName;
+        first = false;
+        if (c.primaryKey) sql += " PRIMARY KEY";
+        if (c.notNull) sql += " NOT NULL";
+        if (c.unique) sql += " UNIQUE";
+        if (c.defaultValue) sql += " DEFAULT (" + expr(*c.defaultValue) + ")";
+        if (!c.references.empty()) {
+            sql += " REFERENCES " + quoteIdentifier(c.references[0].text);
+            if (!c.referencesColumns.empty())
+                sql += " (" + quoteIdentifier(lower(c.referencesColumns[0].text)) + ")";
+        }
+    }
+    if (!bindings_.empty())
+        throw DatabaseError("ORA-01027: bind variables not allowed for data definition operations");
+    for (const auto& k : st.constraints) {
+        if (k.kind == "CHECK") continue;  // checks stay with the server's own schema tools
+        auto list = [&](const std::vector<Name>& names) {
+            std::string r = "(";
+            for (std::size_t i = 0; i < names.size(); ++i)
+                r += (i ? ", " : "") + quoteIdentifier(lower(names[i].text));
+            return r + ")";
+        };
+        sql += ", ";
+        if (!k.name.text.empty()) sql += "CONSTRAINT " + quoteIdentifier(lower(k.name.text)) + " ";
+        sql += k.kind + " " + list(k.columns);
+        if (k.kind == "FOREIGN KEY") {
+            sql += " REFERENCES " + quoteIdentifier(k.references[0].text);
+            if (!k.referencesColumns.empty()) sql += " " + list(k.referencesColumns);
+            if (k.onDeleteCascade) sql += " ON DELETE CASCADE";
+        }
+    }
+    return sql + ")";
+}
+
+// ------------------------------------------------------------------ queries
+
+std::string Printer::select(const Select& s) {
+    if (s.block) return block(*s.block, &s.orderBy);
+    std::string op = s.setOp == "MINUS" ? "EXCEPT" : s.setOp;
+    std::string sql = branch(*s.left) + " " + op + " " + branch(*s.right);
+    if (!s.orderBy.empty()) {
+        sql += " ORDER BY ";
+        for (std::size_t i = 0; i < s.orderBy.size(); ++i)
+            sql += (i ? ", " : "") + orderItem(s.orderBy[i], nullptr);
+    }
+    return sql;
+}
+
+std::string Printer::branch(const Select& s) {
+    if (s.block && s.orderBy.empty() && !s.block->rownumLimit) return block(*s.block, nullptr);
+    if (!s.block && !s.parenthesized && s.orderBy.empty()) return select(s);
+    return "SELECT * FROM (" + select(s) + ")";
+}
+
+std::string Printer::orderItem(const OrderItem& o, const QueryBlock* qb) {
+    (void)qb;
+    std::string r = o.expr->outputRef >= 0 ? std::to_string(o.expr->outputRef + 1) : expr(*o.expr);
+    const bool nullsFirst = o.nulls == 1 || (o.nulls == 0 && o.desc);
+    return r + (o.desc ? " DESC" : " ASC") + (nullsFirst ? " NULLS FIRST" : " NULLS LAST");
+}
+
+std::string Printer::block(const QueryBlock& qb, const std::vector<OrderItem>* orderBy) {
+    std::string sql = "SELECT ";
+    if (qb.distinct) sql += "DISTINCT ";
+    for (std::size_t i = 0; i < qb.items.size(); ++i) {
+        const Expr& e = *qb.items[i].expr;
+        sql += (i ? ", " : "") + expr(e) + " AS " + quoteIdentifier(qb.output[i].physical);
+    }
+    sql += " FROM ";
+    for (std::size_t i = 0; i < qb.from.size(); ++i) sql += (i ? ", " : "") + tableRef(*qb.from[i]);
+    if (qb.where) sql += " WHERE " + expr(*qb.where);
+    if (!qb.groupBy.empty()) {
+        sql += " GROUP BY ";
+        for (std::size_t i = 0; i < qb.groupBy.size(); ++i)
+            sql += (i ? ", " : "") + expr(*qb.groupBy[i]);
+    }
+    if (qb.having) sql += " HAVING " + expr(*qb.having);
+    std::string limit;
+    if (qb.rownumLimit) {
+        const std::string n = expr(*qb.rownumLimit);
+        limit = qb.rownumLimitInclusive
+                    ? " LIMIT CAST(max(ctb_floor(ctb_to_number(" + n + ")), 0) AS INTEGER)"
+                    : " LIMIT CAST(max(ctb_ceil(ctb_to_number(" + n + ")) - 1, 0) AS INTEGER)";
+    }
+    if (orderBy && !orderBy->empty()) {
+        std::string order;
+        bool allOutputs = true;
+        for (std::size_t i = 0; i < orderBy->size(); ++i) {
+            order += (i ? ", " : "") + orderItem((*orderBy)[i], &qb);
+            allOutputs = allOutputs && (*orderBy)[i].expr->outputRef >= 0;
+        }
+        if (!limit.empty()) {
+            // ROWNUM numbers the rows before they are sorted
+            if (!allOutputs)
+                throw DatabaseError(
+                    "ORA-00600: internal error code, arguments: [ROWNUM with ORDER BY]");
+            return "SELECT * FROM (" + sql + limit + ") ORDER BY " + order;
+        }
+        sql += " ORDER BY " + order;
+    }
+    return sql + limit;
+}
+
+std::string Printer::tableRef(const TableRef& t) {
+    switch (t.kind) {
+        case TableRef::Kind::Table:
+            return quoteIdentifier(t.physical) + " AS " + quoteIdentifier(t.sqlAlias);
+        case TableRef::Kind::Dual:
+            return "(SELECT 'X' AS \"DUMMY\") AS " + quoteIdentifier(t.sqlAlias);
+        case TableRef::Kind::Subquery:
+            return "(" + select(*t.select) + ") AS " + quoteIdentifier(t.sqlAlias);
+        case TableRef::Kind::TableFunction:
+            return routineFunctionName(t.function->routine->name) + "(" + args(*t.function) +
+                   ") AS " + quoteIdentifier(t.sqlAlias);
+        case TableRef::Kind::Join: {
+            std::string right = tableRef(*t.right);
+            if (t.right->kind == TableRef::Kind::Join) right = "(" + right + ")";
+            if (t.joinType == "CROSS") return tableRef(*t.left) + ", " + right;
+            const std::string type = t.joinType == "INNER" ? "JOIN" : t.joinType + " JOIN";
+            return tableRef(*t.left) + " " + type + " " + right + " ON " + expr(*t.on);
+        }
+    }
+    return {};
+}
+
+// ------------------------------------------------------------------ expressions
+
+std::string Printer::args(const Expr& e, std::size_t from) {
+    std::string r;
+    for (std::size_t i = from; i < e.args.size(); ++i)
+        r += (i > from ? ", " : "") + expr(*e.args[i]);
+    return r;
+}
+
+// An operand compared with a value of type `other`: the server converts text to a number or a
+// date when the other side is one.
+std::string Printer::coerced(const Expr& e, SqlType other) {
+    const bool convertible =
+        e.type == SqlType::Text || (e.type == SqlType::Unknown && e.kind != Expr::Kind::Null);
+    if (other == SqlType::Number && convertible) return "ctb_to_number(" + expr(e) + ")";
+    if (other == SqlType::Date && convertible) return "ctb_as_date(" + expr(e) + ")";
+    return expr(e);
+}
+
+std::string Printer::assigned(const Expr& e, SqlType column) {
+    if (column == SqlType::Number && (e.type == SqlType::Text || e.kind == Expr::Kind::Bind))
+        return "ctb_to_number(" + expr(e) + ")";
+    if (column == SqlType::Date && (e.type == SqlType::Text || e.kind == Expr::Kind::Bind))
+        return "ctb_as_date(" + expr(e) + ")";
+    if ((column == SqlType::Text || column == SqlType::Clob) && e.type == SqlType::Number)
+        return "ctb_to_char(" + expr(e) + ")";
+    if ((column == SqlType::Text || column == SqlType::Clob) && e.type == SqlType::Date)
+        return "ctb_to_char_date(" + expr(e) + ")";
+    return expr(e);
+}
+
+std::string Printer::numeric(const Expr& e) {
+    if (e.type == SqlType::Text || e.kind == Expr::Kind::Bind)
+        return "ctb_to_number(" + expr(e) + ")";
+    return expr(e);
+}
+
+// + - * as calls: exact on integers, decimal on amounts (see SqlFunctions).
+std::string Printer::arith(const Expr& e) {
+    const char* f = e.op == "+" ? "ctb_add(" : e.op == "-" ? "ctb_sub(" : "ctb_mul(";
+    return f + numeric(*e.args[0]) + ", " + numeric(*e.args[1]) + ")";
+}
+
+std::string Printer::window(const WindowSpec& w) {
+    std::string r = " OVER (";
+    if (!w.partition.empty()) {
+        r += "PARTITION BY ";
+        for (std::size_t i = 0; i < w.partition.size(); ++i)
+            r += (i ? ", " : "") + expr(*w.partition[i]);
+    }
+    if (!w.order.empty()) {
+        r += std::string(w.partition.empty() ? "" : " ") + "ORDER BY ";
+        for (std::size_t i = 0; i < w.order.size(); ++i)
+            r += (i ? ", " : "") + orderItem(w.order[i], nullptr);
+    }
+    if (!w.frame.empty()) r += " " + w.frame;
+    return r + ")";
+}
+
+std::string Printer::function(const Expr& e) {
+    if (e.routine) return routineFunctionName(e.routine->name) + "(" + args(e) + ")";
+    const std::string name = e.names[0].text;
+    const auto n = e.args.size();
+    auto call = [&](const char* f) { return std::string(f) + "(" + args(e) + ")"; };
+    if (name == "NVL")
+        return "coalesce(" + expr(*e.args[0]) + ", " +
+               coerced(*e.args[1],
+                       e.args[0]->type == SqlType::Date ? SqlType::Date : SqlType::Unknown) +
+               ")";
+    if (name == "NVL2")
+        return "(CASE WHEN " + expr(*e.args[0]) + " IS NOT NULL THEN " + expr(*e.args[1]) +
+               " ELSE " + expr(*e.args[2]) + " END)";
+    if (name == "COALESCE") return n == 1 ? expr(*e.args[0]) : call("coalesce");
+    if (name == "NULLIF") return call("nullif");
+    if (name == "DECODE") {
+        std::string r = "(CASE";
+        const Expr& subject = *e.args[0];
+        std::size_t i = 1;
+        for (; i + 1 < n; i += 2) {
+            const Expr& search = *e.args[i];
+            // the subject is written again in every branch (its placeholders with it)
+            std::string cond = expr(subject);
+            if (search.kind == Expr::Kind::Null)
+                cond += " IS NULL";
+            else
+                cond += " IS " + coerced(search, subject.type);
+            r += " WHEN " + cond + " THEN " + expr(*e.args[i + 1]);
+        }
+        if (i < n) r += " ELSE " + expr(*e.args[i]);
+        return r + " END)";
+    }
+    if (name == "TO_CHAR") {
+        if (e.args[0]->type == SqlType::Date || (n == 2 && isDateFormat(*e.args[1])))
+            return call("ctb_to_char_date");
+        return call("ctb_to_char");
+    }
+    if (name == "TO_DATE") return call("ctb_to_date");
+    if (name == "TO_NUMBER") return call("ctb_to_number");
+    if (name == "TRUNC")
+        return e.type == SqlType::Date ? call("ctb_trunc_date") : call("ctb_trunc");
+    if (name == "ROUND")
+        return e.type == SqlType::Date ? call("ctb_round_date") : call("ctb_round");
+    static const char* const direct[][2] = {{"SUBSTR", "ctb_substr"},
+                                            {"INSTR", "ctb_instr"},
+                                            {"LENGTH", "ctb_length"},
+                                            {"UPPER", "ctb_upper"},
+                                            {"LOWER", "ctb_lower"},
+                                            {"INITCAP", "ctb_initcap"},
+                                            {"TRIM", "ctb_trim"},
+                                            {"LTRIM", "ctb_ltrim"},
+                                            {"RTRIM", "ctb_rtrim"},
+                                            {"LPAD", "ctb_lpad"},
+                                            {"RPAD", "ctb_rpad"},
+                                            {"REPLACE", "ctb_replace"},
+                                            {"TRANSLATE", "ctb_translate"},
+                                            {"CHR", "ctb_chr"},
+                                            {"ASCII", "ctb_ascii"},
+                                            {"SIGN", "ctb_sign"},
+                                            {"FLOOR", "ctb_floor"},
+                                            {"CEIL", "ctb_ceil"},
+                                            {"MOD", "ctb_mod"},
+                                            {"POWER", "ctb_power"},
+                                            {"SQRT", "ctb_sqrt"},
+                                            {"ADD_MONTHS", "ctb_add_months"},
+                                            {"LAST_DAY", "ctb_last_day"},
+                                            {"MONTHS_BETWEEN", "ctb_months_between"},
+                                            {"ABS", "ctb_abs"}};
+    for (const auto& d : direct)
+        if (name == d[0]) return call(d[1]);
+    if (name == "CONCAT") return "ctb_concat(" + args(e) + ")";
+    if (name == "GREATEST" || name == "LEAST") {
+        if (n == 1) return expr(*e.args[0]);
+        return call(name == "GREATEST" ? "max" : "min");
+    }
+    if (name == "CAST") {
+        const std::string v = expr(*e.args[0]);
+        if (e.type == SqlType::Number) return "ctb_to_number(" + v + ")";
+        if (e.type == SqlType::Date) return "ctb_to_date(" + v + ")";
+        return e.args[0]->type == SqlType::Date ? "ctb_to_char_date(" + v + ")"
+                                                : "ctb_to_char(" + v + ")";
+    }
+    if (name == "EXTRACT")
+        return "ctb_extract(" + quoteString(e.args[0]->op) + ", " + expr(*e.args[1]) + ")";
+    // aggregates and analytic functions
+    const std::string distinct = e.distinct ? "DISTINCT " : "";
+    const std::string over = e.over ? window(*e.over) : "";
+    if (name == "SUM") return "ctb_sum(" + distinct + numeric(*e.args[0]) + ")" + over;
+    if (name == "AVG") return "ctb_num(avg(" + distinct + numeric(*e.args[0]) + ")" + over + ")";
+    if (name == "COUNT")
+        return std::string("count(") + (e.starArg ? "*" : distinct + expr(*e.args[0])) + ")" + over;
+    if (name == "MIN" || name == "MAX")
+        return lower(name) + "(" + distinct + expr(*e.args[0]) + ")" + over;
+    return lower(name) + "(" + args(e) + ")" + over;
+}
+
+std::string Printer::expr(const Expr& e) {
+    using K = Expr::Kind;
+    switch (e.kind) {
+        case K::Null:
+            return "NULL";
+        case K::Number:
+            return e.op;
+        case K::String:
+            return quoteString(e.op);
+        case K::Bind:
+            bindings_.push_back(sqlite::Binding{upper(e.op), Value()});
+            return "?";
+        case K::Column:
+            return quoteIdentifier(e.source->sqlAlias) + "." + quoteIdentifier(e.physical);
+        case K::Rowid:
+            return quoteIdentifier(e.source->sqlAlias) + ".rowid";
+        case K::Sysdate:
+            return "ctb_sysdate()";
+        case K::User:
+            return "ctb_user()";
+        case K::Rownum:
+            return "row_number() OVER ()";
+        case K::Function:
+            return function(e);
+        case K::Unary:
+            if (e.op == "NOT") return "(NOT " + expr(*e.args[0]) + ")";
+            if (e.op == "-") return "(- " + numeric(*e.args[0]) + ")";
+            return numeric(*e.args[0]);
+        case K::Binary: {
+            const Expr& l = *e.args[0];
+            const Expr& r = *e.args[1];
+            if (e.op == "AND" || e.op == "OR")
+                return "(" + expr(l) + " " + e.op + " " + expr(r) + ")";
+            if (isComparison(e.op))
+                return "(" + coerced(l, r.type) + " " + e.op + " " + coerced(r, l.type) + ")";
+            if (e.op == "/") return "ctb_div(" + numeric(l) + ", " + numeric(r) + ")";
+            if (e.op == "||") {
+                // one call for a whole chain a || b || c
+                std::vector<const Expr*> parts;
+                std::vector<const Expr*> stack{&e};
+                while (!stack.empty()) {
+                    const Expr* x = stack.back();
+                    stack.pop_back();
+                    if (x->kind == K::Binary && x->op == "||" && !x->parenthesized) {
+                        stack.push_back(x->args[1].get());
+                        stack.push_back(x->args[0].get());
+                    } else {
+                        parts.push_back(x);
+                    }
+                }
+                std::string r2 = "ctb_concat(";
+                for (std::size_t i = 0; i < parts.size(); ++i) {
+                    const Expr& p = *parts[i];
+                    r2 += (i ? ", " : "") +
+                          (p.type == SqlType::Date ? "ctb_to_char_date(" + expr(p) + ")" : expr(p));
+                }
+                return r2 + ")";
+            }
+            return arith(e);
+        }
+        case K::Case: {
+            std::string r = "(CASE";
+            if (e.operand) r += " " + expr(*e.operand);
+            for (std::size_t i = 0; i + 1 < e.args.size(); i += 2) {
+                if (e.operand)
+                    r += " WHEN " + coerced(*e.args[i], e.operand->type);
+                else
+                    r += " WHEN " + expr(*e.args[i]);
+                r += " THEN " + expr(*e.args[i + 1]);
+            }
+            if (e.elseExpr) r += " ELSE " + expr(*e.elseExpr);
+            return r + " END)";
+        }
+        case K::Subquery: {
+            // a single-row subquery: more than one row is the server's ORA-01427
+            const std::string col = quoteIdentifier(e.select->output[0].physical);
+            return "(SELECT ctb_one(" + col + ") FROM (" + select(*e.select) + "))";
+        }
+        case K::Exists:
+            return std::string("(") + (e.negated ? "NOT " : "") + "EXISTS (" + select(*e.select) +
+                   "))";
+        case K::InList: {
+            const Expr& l = *e.args[0];
+            bool textToNumber = false;
+            for (std::size_t i = 1; i < e.args.size(); ++i)
+                textToNumber =
+                    textToNumber || (l.type == SqlType::Text && e.args[i]->type == SqlType::Number);
+            std::string r = "(" + (textToNumber ? "ctb_to_number(" + expr(l) + ")" : expr(l)) +
+                            (e.negated ? " NOT IN (" : " IN (");
+            for (std::size_t i = 1; i < e.args.size(); ++i)
+                r += (i > 1 ? ", " : "") + coerced(*e.args[i], l.type);
+            return r + "))";
+        }
+        case K::InSelect:
+            return "(" + expr(*e.args[0]) + (e.negated ? " NOT IN (" : " IN (") +
+                   select(*e.select) + "))";
+        case K::Row:
+            return "(" + args(e) + ")";
+        case K::Between: {
+            const Expr& x = *e.args[0];
+            SqlType t = x.type;
+            if (t == SqlType::Unknown)
+                t = e.args[1]->type != SqlType::Unknown ? e.args[1]->type : e.args[2]->type;
+            return "(" + coerced(x, t) + (e.negated ? " NOT BETWEEN " : " BETWEEN ") +
+                   coerced(*e.args[1], t) + " AND " + coerced(*e.args[2], t) + ")";
+        }
+        case K::Like: {
+            const Expr& x = *e.args[0];
+            std::string subject = x.type == SqlType::Number ? "ctb_to_char(" + expr(x) + ")"
+                                  : x.type == SqlType::Date ? "ctb_to_char_date(" + expr(x) + ")"
+                                                            : expr(x);
+            std::string r =
+                "(" + subject + (e.negated ? " NOT LIKE " : " LIKE ") + expr(*e.args[1]);
+            if (e.args.size() == 3) r += " ESCAPE " + expr(*e.args[2]);
+            return r + ")";
+        }
+        case K::IsNull:
+            return "(" + expr(*e.args[0]) + (e.negated ? " IS NOT NULL)" : " IS NULL)");
+    }
+    return "NULL";
+}
+
+}  // namespace engine::dialect

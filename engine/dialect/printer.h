@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/dialect/ast.h"
+#include "engine/sqlite/statement_translator.h"
+
+struct sqlite3;
+
+namespace engine::dialect {
+
+// Writes SQLite SQL from a bound syntax tree: one or more steps with their placeholders and
+// result columns. The dialect's semantics that SQLite lacks are calls of the functions that
+// SqlFunctions installs (ctb_*): the empty string as null, || ignoring nulls, decimal amounts,
+// division refusing zero, single-row subqueries, the server's conversions.
+class Printer {
+public:
+    explicit Printer(sqlite3* db) : db_(db) {}
+    // Throws DatabaseError for what has no translation.
+    sqlite::TranslatedStatement statement(const Statement& st);
+
+    static std::string quoteIdentifier(const std::string& s);
+    static std::string quoteString(const std::string& s);
+    static std::string routineFunctionName(const std::string& qualifiedName);
+
+private:
+    void addStep(sqlite::TranslatedStatement& out, std::string sql,
+                 std::vector<ColumnInfo> columns = {});
+    void statementSteps(const Statement& st, sqlite::TranslatedStatement& out, bool inBlock);
+    std::string select(const Select& s);
+    std::string branch(const Select& s);
+    std::string block(const QueryBlock& qb, const std::vector<OrderItem>* orderBy);
+    std::string tableRef(const TableRef& t);
+    std::string orderItem(const OrderItem& o, const QueryBlock* qb);
+    std::string expr(const Expr& e);
+    std::string arith(const Expr& e);
+    std::string numeric(const Expr& e);
+    std::string function(const Expr& e);
+    std::string window(const WindowSpec& w);
+    std::string args(const Expr& e, std::size_t from = 0);
+    std::string coerced(const Expr& e, SqlType other);
+    std::string assigned(const Expr& e, SqlType column);
+    std::string createTable(const Statement& st);
+
+    sqlite3* db_;
+    std::vector<sqlite::Binding> bindings_;
+};
+
+}  // namespace engine::dialect

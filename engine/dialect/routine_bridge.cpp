@@ -1,0 +1,340 @@
+#include "engine/dialect/routine_bridge.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/database_error.h"
+#include "engine/dialect/calendar.h"
+#include "engine/routine_registry.h"
+#include "engine/server_state.h"
+#include "engine/sqlite/sqlite_connection.h"
+
+namespace engine::dialect {
+
+namespace {
+
+std::string lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// A session for a plain SQLite handle.
+class DetachedContext : public RoutineContext {
+public:
+    explicit DetachedContext(sqlite3* db) : db_(db) {}
+    std::vector<std::vector<Value>> query(std::string_view,
+                                          const std::vector<BoundParam>&) override {
+        throw DatabaseError("ORA-03114: not connected to ORACLE");
+    }
+    void run(std::string_view, const std::vector<BoundParam>&) override {
+        throw DatabaseError("ORA-03114: not connected to ORACLE");
+    }
+    sqlite3* sqliteHandle() override { return db_; }
+    ServerState& state() override { return state_; }
+    double now() override { return Calendar::nowLocal(); }
+
+private:
+    sqlite3* db_;
+    ServerState state_;
+};
+
+std::mutex& detachedMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<sqlite3*, DetachedContext*>& detached() {
+    static std::map<sqlite3*, DetachedContext*> m;
+    return m;
+}
+
+void dropDetached(void* p) {
+    auto* ctx = static_cast<DetachedContext*>(p);
+    {
+        std::lock_guard lock(detachedMutex());
+        detached().erase(ctx->sqliteHandle());
+    }
+    delete ctx;
+}
+
+Value fromSqlite(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            return Value::fromInteger(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return Value::fromFloat(sqlite3_value_double(v));
+        case SQLITE_TEXT: {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            const int n = sqlite3_value_bytes(v);
+            if (n == 0) return Value();
+            return Value::fromText(std::string(t, static_cast<std::size_t>(n)));
+        }
+        case SQLITE_BLOB: {
+            const auto* b = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
+            const int n = sqlite3_value_bytes(v);
+            return Value::fromBlob(Blob(b, b + n));
+        }
+        default:
+            return Value();
+    }
+}
+
+void toSqlite(sqlite3_context* ctx, const Value& v) {
+    switch (v.kind()) {
+        case Value::Kind::Null:
+            sqlite3_result_null(ctx);
+            break;
+        case Value::Kind::Float:
+            sqlite3_result_double(ctx, v.floatValue());
+            break;
+        case Value::Kind::Integer:
+            sqlite3_result_int64(ctx, v.integerValue());
+            break;
+        case Value::Kind::DateTime:
+            sqlite3_result_double(ctx, v.dateTimeValue());
+            break;
+        case Value::Kind::Text:
+            if (v.textValue().empty())
+                sqlite3_result_null(ctx);
+            else
+                sqlite3_result_text(ctx, v.textValue().data(),
+                                    static_cast<int>(v.textValue().size()), SQLITE_TRANSIENT);
+            break;
+        case Value::Kind::Blob:
+            sqlite3_result_blob(ctx, v.blobValue().data(), static_cast<int>(v.blobValue().size()),
+                                SQLITE_TRANSIENT);
+            break;
+    }
+}
+
+void callRoutine(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const auto* def = static_cast<const RoutineDef*>(sqlite3_user_data(ctx));
+    try {
+        if (argc < def->minArgs || argc > def->maxArgs)
+            throw DatabaseError(
+                "ORA-06553: PLS-306: wrong number or types of arguments in call to '" + def->name +
+                "'");
+        std::vector<Value> args;
+        args.reserve(static_cast<std::size_t>(argc));
+        for (int i = 0; i < argc; ++i) args.push_back(fromSqlite(argv[i]));
+        RoutineContext& rc = RoutineBridge::contextOf(sqlite3_context_db_handle(ctx));
+        if (!def->call)
+            throw DatabaseError("ORA-06550: PLS-00201: identifier '" + def->name +
+                                "' must be declared");
+        toSqlite(ctx, def->call(rc, args));
+    } catch (const DatabaseError& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(
+            ctx, (std::string("ORA-06502: PL/SQL: numeric or value error: ") + e.what()).c_str(),
+            -1);
+    }
+}
+
+// ---- table functions
+
+struct RoutineTable {
+    sqlite3_vtab base{};
+    const RoutineDef* def = nullptr;
+    sqlite3* db = nullptr;
+    int columns = 0;
+};
+
+struct RoutineCursor {
+    sqlite3_vtab_cursor base{};
+    std::vector<std::vector<Value>> rows;
+    std::size_t at = 0;
+};
+
+int tableConnect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** out, char** err) {
+    const auto* def = static_cast<const RoutineDef*>(aux);
+    std::string ddl = "CREATE TABLE x(";
+    bool first = true;
+    for (const auto& c : def->columns) {
+        std::string name = lower(c.name);
+        std::string q = "\"";
+        for (char ch : name) {
+            if (ch == '"') q += '"';
+            q += ch;
+        }
+        ddl += (first ? "" : ", ") + q + "\"";
+        first = false;
+    }
+    for (int i = 0; i < def->maxArgs; ++i)
+        ddl += (first ? "" : ", ") + std::string("ctb_arg") + std::to_string(i) + " HIDDEN",
+            first = false;
+    ddl += ")";
+    const int rc = sqlite3_declare_vtab(db, ddl.c_str());
+    if (rc != SQLITE_OK) {
+        *err = sqlite3_mprintf("%s", "ORA-00600: table function columns");
+        return rc;
+    }
+    auto* t = new RoutineTable();
+    t->def = def;
+    t->db = db;
+    t->columns = static_cast<int>(def->columns.size());
+    *out = &t->base;
+    return SQLITE_OK;
+}
+
+int tableBestIndex(sqlite3_vtab* vt, sqlite3_index_info* info) {
+    auto* t = reinterpret_cast<RoutineTable*>(vt);
+    int mask = 0;
+    // arguments are the hidden columns, in order
+    std::vector<int> byArg(static_cast<std::size_t>(t->def->maxArgs), -1);
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& c = info->aConstraint[i];
+        const int arg = c.iColumn - t->columns;
+        if (arg < 0) continue;
+        if (!c.usable) return SQLITE_CONSTRAINT;
+        if (c.op != SQLITE_INDEX_CONSTRAINT_EQ) continue;
+        byArg[static_cast<std::size_t>(arg)] = i;
+        mask |= 1 << arg;
+    }
+    int next = 1;
+    for (std::size_t a = 0; a < byArg.size(); ++a) {
+        if (byArg[a] < 0) continue;
+        info->aConstraintUsage[byArg[a]].argvIndex = next++;
+        info->aConstraintUsage[byArg[a]].omit = 1;
+    }
+    info->idxNum = mask;
+    info->estimatedCost = 10;
+    info->estimatedRows = 10;
+    return SQLITE_OK;
+}
+
+int tableDisconnect(sqlite3_vtab* vt) {
+    delete reinterpret_cast<RoutineTable*>(vt);
+    return SQLITE_OK;
+}
+
+int tableOpen(sqlite3_vtab*, sqlite3_vtab_cursor** out) {
+    auto* c = new RoutineCursor();
+    *out = &c->base;
+    return SQLITE_OK;
+}
+
+int tableClose(sqlite3_vtab_cursor* cur) {
+    delete reinterpret_cast<RoutineCursor*>(cur);
+    return SQLITE_OK;
+}
+
+int tableFilter(sqlite3_vtab_cursor* cur, int idxNum, const char*, int argc, sqlite3_value** argv) {
+    auto* c = reinterpret_cast<RoutineCursor*>(cur);
+    auto* t = reinterpret_cast<RoutineTable*>(cur->pVtab);
+    std::vector<Value> args;
+    int k = 0;
+    int count = 0;
+    for (int a = 0; a < t->def->maxArgs; ++a)
+        if (idxNum & (1 << a)) count = a + 1;
+    for (int a = 0; a < count; ++a)
+        args.push_back((idxNum & (1 << a)) && k < argc ? fromSqlite(argv[k++]) : Value());
+    try {
+        if (count < t->def->minArgs)
+            throw DatabaseError(
+                "ORA-06553: PLS-306: wrong number or types of arguments in call to '" +
+                t->def->name + "'");
+        c->rows = t->def->rows ? t->def->rows(RoutineBridge::contextOf(t->db), args)
+                               : std::vector<std::vector<Value>>{};
+        c->at = 0;
+    } catch (const std::exception& e) {
+        sqlite3_free(cur->pVtab->zErrMsg);
+        cur->pVtab->zErrMsg = sqlite3_mprintf("%s", e.what());
+        return SQLITE_ERROR;
+    }
+    return SQLITE_OK;
+}
+
+int tableNext(sqlite3_vtab_cursor* cur) {
+    ++reinterpret_cast<RoutineCursor*>(cur)->at;
+    return SQLITE_OK;
+}
+
+int tableEof(sqlite3_vtab_cursor* cur) {
+    auto* c = reinterpret_cast<RoutineCursor*>(cur);
+    return c->at >= c->rows.size();
+}
+
+int tableColumn(sqlite3_vtab_cursor* cur, sqlite3_context* ctx, int i) {
+    auto* c = reinterpret_cast<RoutineCursor*>(cur);
+    const auto& row = c->rows[c->at];
+    if (i >= 0 && static_cast<std::size_t>(i) < row.size())
+        toSqlite(ctx, row[static_cast<std::size_t>(i)]);
+    else
+        sqlite3_result_null(ctx);
+    return SQLITE_OK;
+}
+
+int tableRowid(sqlite3_vtab_cursor* cur, sqlite3_int64* rowid) {
+    *rowid = static_cast<sqlite3_int64>(reinterpret_cast<RoutineCursor*>(cur)->at + 1);
+    return SQLITE_OK;
+}
+
+const sqlite3_module kTableModule = {0,        // iVersion
+                                     nullptr,  // xCreate: eponymous only
+                                     tableConnect,
+                                     tableBestIndex,
+                                     tableDisconnect,
+                                     nullptr /* xDestroy */,
+                                     tableOpen,
+                                     tableClose,
+                                     tableFilter,
+                                     tableNext,
+                                     tableEof,
+                                     tableColumn,
+                                     tableRowid,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr};
+
+}  // namespace
+
+RoutineContext& RoutineBridge::contextOf(sqlite3* db) {
+    if (auto* conn = engine::sqlite::SqliteConnection::fromHandle(db)) return *conn;
+    std::lock_guard lock(detachedMutex());
+    auto it = detached().find(db);
+    if (it != detached().end()) return *it->second;
+    // not set up through install(): a context that lives as long as the process
+    static std::map<sqlite3*, std::unique_ptr<DetachedContext>> orphans;
+    auto& slot = orphans[db];
+    if (!slot) slot = std::make_unique<DetachedContext>(db);
+    return *slot;
+}
+
+void RoutineBridge::install(sqlite3* db) {
+    if (!engine::sqlite::SqliteConnection::fromHandle(db)) {
+        auto* ctx = new DetachedContext(db);
+        {
+            std::lock_guard lock(detachedMutex());
+            detached()[db] = ctx;
+        }
+        sqlite3_create_function_v2(db, "ctb_session", 0, SQLITE_UTF8, ctx, nullptr, nullptr,
+                                   nullptr, dropDetached);
+    }
+    for (const RoutineDef* def : RoutineRegistry::global().all()) {
+        const std::string name = lower(def->name);
+        if (def->kind == RoutineKind::TableFunction) {
+            sqlite3_create_module_v2(db, name.c_str(), &kTableModule, const_cast<RoutineDef*>(def),
+                                     nullptr);
+        } else {
+            const int flags = SQLITE_UTF8 | (def->deterministic ? SQLITE_DETERMINISTIC : 0);
+            sqlite3_create_function_v2(db, name.c_str(), -1, flags, const_cast<RoutineDef*>(def),
+                                       callRoutine, nullptr, nullptr, nullptr);
+        }
+    }
+}
+
+}  // namespace engine::dialect

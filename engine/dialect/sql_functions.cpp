@@ -1,0 +1,823 @@
+#include "engine/dialect/sql_functions.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/database_error.h"
+#include "engine/dialect/calendar.h"
+#include "engine/dialect/date_text.h"
+#include "engine/dialect/number_text.h"
+#include "engine/dialect/routine_bridge.h"
+#include "engine/dialect/text_utf8.h"
+#include "engine/routine_registry.h"
+#include "engine/server_state.h"
+
+namespace engine::dialect {
+
+namespace {
+
+// ---- helpers
+
+struct Failure {
+    std::string message;
+};
+
+[[noreturn]] void fail(const char* message) { throw Failure{message}; }
+
+RoutineContext& session(sqlite3_context* ctx) {
+    return RoutineBridge::contextOf(sqlite3_context_db_handle(ctx));
+}
+
+std::string dateFormat(sqlite3_context* ctx) {
+    if (auto* f = session(ctx).state().get<std::string>("NLS_DATE_FORMAT"); f && !f->empty())
+        return *f;
+    return "DD/MM/YYYY";
+}
+
+char decimalSeparator(sqlite3_context* ctx) {
+    if (auto* f = session(ctx).state().get<std::string>("NLS_NUMERIC_CHARACTERS"); f && !f->empty())
+        return (*f)[0];
+    return '.';
+}
+
+bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+
+std::string text(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return std::to_string(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return NumberText::toText(sqlite3_value_double(v));
+        default: {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            return t ? std::string(t, static_cast<std::size_t>(sqlite3_value_bytes(v)))
+                     : std::string();
+        }
+    }
+}
+
+// A number argument; text is converted as the server converts it (ORA-01722 when it cannot).
+double number(sqlite3_context* ctx, sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            return static_cast<double>(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return sqlite3_value_double(v);
+        case SQLITE_TEXT: {
+            auto n = NumberText::parse(text(v), decimalSeparator(ctx));
+            if (!n) fail("ORA-01722: invalid number");
+            return *n;
+        }
+        default:
+            fail("ORA-01722: invalid number");
+    }
+}
+
+// A date argument: a day count, or text read with the session's date format.
+double date(sqlite3_context* ctx, sqlite3_value* v) {
+    if (sqlite3_value_type(v) == SQLITE_TEXT)
+        return DateText::parse(text(v), dateFormat(ctx), session(ctx).now());
+    if (sqlite3_value_type(v) == SQLITE_BLOB)
+        fail("ORA-00932: inconsistent datatypes: expected DATE got BLOB");
+    return sqlite3_value_double(v);
+}
+
+void resultText(sqlite3_context* ctx, const std::string& s) {
+    if (s.empty())
+        sqlite3_result_null(ctx);  // the empty string is null
+    else
+        sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+void resultNumber(sqlite3_context* ctx, double v) {
+    v = NumberText::normalize(v);
+    if (std::fabs(v) < 9e15 && v == std::trunc(v))
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v));
+    else
+        sqlite3_result_double(ctx, v);
+}
+
+template <typename F>
+void guarded(sqlite3_context* ctx, F&& f) {
+    try {
+        f();
+    } catch (const Failure& e) {
+        sqlite3_result_error(ctx, e.message.c_str(), -1);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+bool anyNull(int argc, sqlite3_value** argv) {
+    for (int i = 0; i < argc; ++i)
+        if (isNull(argv[i])) return true;
+    return false;
+}
+
+// ---- numbers
+
+void fnNum(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int t = sqlite3_value_type(argv[0]);
+    if (t == SQLITE_INTEGER || t == SQLITE_NULL) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    guarded(ctx, [&] { resultNumber(ctx, number(ctx, argv[0])); });
+}
+
+// The decimal places an amount of magnitude m carries: 15 significant digits.
+int placesFor(double m) {
+    if (m == 0 || !std::isfinite(m)) return 15;
+    return 14 - static_cast<int>(std::floor(std::log10(m)));
+}
+
+// a + b (or a - b) rounded to the precision of the larger operand, so that amounts that
+// cancel give 0 as the server's decimal numbers do.
+void addImpl(sqlite3_context* ctx, sqlite3_value** argv, int sign) {
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER &&
+        sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+        sqlite3_int64 r;
+        const sqlite3_int64 a = sqlite3_value_int64(argv[0]), b = sqlite3_value_int64(argv[1]);
+        if (!(sign > 0 ? __builtin_add_overflow(a, b, &r) : __builtin_sub_overflow(a, b, &r)))
+            return sqlite3_result_int64(ctx, r);
+    }
+    guarded(ctx, [&] {
+        const double a = number(ctx, argv[0]), b = number(ctx, argv[1]);
+        const double r = sign > 0 ? a + b : a - b;
+        resultNumber(ctx,
+                     NumberText::roundDecimal(r, placesFor(std::max(std::fabs(a), std::fabs(b)))));
+    });
+}
+
+void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) { addImpl(ctx, argv, 1); }
+void fnSub(sqlite3_context* ctx, int, sqlite3_value** argv) { addImpl(ctx, argv, -1); }
+
+void fnMul(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER &&
+        sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+        sqlite3_int64 r;
+        if (!__builtin_mul_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &r))
+            return sqlite3_result_int64(ctx, r);
+    }
+    guarded(ctx, [&] { resultNumber(ctx, number(ctx, argv[0]) * number(ctx, argv[1])); });
+}
+
+void fnDiv(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        const double b = number(ctx, argv[1]);
+        if (b == 0) fail("ORA-01476: divisor is equal to zero");
+        resultNumber(ctx, number(ctx, argv[0]) / b);
+    });
+}
+
+void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    const int t = sqlite3_value_type(argv[0]);
+    if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return sqlite3_result_value(ctx, argv[0]);
+    guarded(ctx, [&] {
+        std::string s = text(argv[0]);
+        char sep = decimalSeparator(ctx);
+        if (argc > 1 && !isNull(argv[1])) {
+            const std::string fmt = text(argv[1]);
+            const bool groups =
+                fmt.find(',') != std::string::npos || fmt.find('G') != std::string::npos;
+            if (fmt.find('D') == std::string::npos) sep = '.';
+            if (groups) {
+                std::string t2;
+                for (char c : s)
+                    if (c != (sep == '.' ? ',' : '.')) t2 += c;
+                s = t2;
+            }
+        }
+        auto n = NumberText::parse(s, sep);
+        if (!n) fail("ORA-01722: invalid number");
+        resultNumber(ctx, *n);
+    });
+}
+
+void fnToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        const int t = sqlite3_value_type(argv[0]);
+        if (argc < 2 || isNull(argv[1])) {
+            if (argc >= 2) return sqlite3_result_null(ctx);
+            return resultText(ctx, text(argv[0]));
+        }
+        if (t == SQLITE_TEXT && !NumberText::parse(text(argv[0]), decimalSeparator(ctx)))
+            fail("ORA-01722: invalid number");
+        resultText(ctx, NumberText::format(number(ctx, argv[0]), text(argv[1])));
+    });
+}
+
+void fnToCharDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        const double d = date(ctx, argv[0]);
+        resultText(ctx, DateText::format(d, argc > 1 ? text(argv[1]) : dateFormat(ctx)));
+    });
+}
+
+// The server's implicit conversion to a date: dates pass, text is read with the session format.
+void fnAsDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int t = sqlite3_value_type(argv[0]);
+    if (t != SQLITE_TEXT) return sqlite3_result_value(ctx, argv[0]);
+    guarded(ctx, [&] { sqlite3_result_double(ctx, date(ctx, argv[0])); });
+}
+
+void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        const std::string fmt = argc > 1 ? text(argv[1]) : dateFormat(ctx);
+        const double now = session(ctx).now();
+        const int t = sqlite3_value_type(argv[0]);
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
+            const double v = sqlite3_value_double(argv[0]);
+            if (v > 2958465.0 || v < -693593.0) {
+                // a number written as a date (20240131 with YYYYMMDD)
+                sqlite3_result_double(ctx, DateText::parse(NumberText::toText(v), fmt, now));
+                return;
+            }
+            // a date: the server writes it with the session's format and reads it back
+            sqlite3_result_double(ctx,
+                                  DateText::parse(DateText::format(v, dateFormat(ctx)), fmt, now));
+            return;
+        }
+        sqlite3_result_double(ctx, DateText::parse(text(argv[0]), fmt, now));
+    });
+}
+
+int places(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 2) return 0;
+    const double p = number(ctx, argv[1]);
+    return static_cast<int>(std::trunc(p));
+}
+
+void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        if (argc == 2 && sqlite3_value_type(argv[1]) == SQLITE_TEXT &&
+            !NumberText::parse(text(argv[1]), '.'))
+            return sqlite3_result_double(ctx, DateText::trunc(date(ctx, argv[0]), text(argv[1])));
+        resultNumber(ctx, NumberText::truncDecimal(number(ctx, argv[0]), places(ctx, argc, argv)));
+    });
+}
+
+void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        if (argc == 2 && sqlite3_value_type(argv[1]) == SQLITE_TEXT &&
+            !NumberText::parse(text(argv[1]), '.'))
+            return sqlite3_result_double(ctx, DateText::round(date(ctx, argv[0]), text(argv[1])));
+        resultNumber(ctx, NumberText::roundDecimal(number(ctx, argv[0]), places(ctx, argc, argv)));
+    });
+}
+
+void fnTruncDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        sqlite3_result_double(ctx,
+                              DateText::trunc(date(ctx, argv[0]), argc > 1 ? text(argv[1]) : "DD"));
+    });
+}
+
+void fnRoundDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        sqlite3_result_double(ctx,
+                              DateText::round(date(ctx, argv[0]), argc > 1 ? text(argv[1]) : "DD"));
+    });
+}
+
+template <double (*F)(double)>
+void fnMath(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] { resultNumber(ctx, F(number(ctx, argv[0]))); });
+}
+
+double signOf(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+double absOf(double v) { return std::fabs(v); }
+double floorOf(double v) { return std::floor(v); }
+double ceilOf(double v) { return std::ceil(v); }
+
+void fnAbs(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_int64(argv[0]) != INT64_MIN)
+        return sqlite3_result_int64(ctx, std::llabs(sqlite3_value_int64(argv[0])));
+    fnMath<absOf>(ctx, argc, argv);
+}
+
+void fnSqrt(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        const double v = number(ctx, argv[0]);
+        if (v < 0)
+            throw Failure{"ORA-01428: argument '" + NumberText::toText(v) + "' is out of range"};
+        resultNumber(ctx, std::sqrt(v));
+    });
+}
+
+void fnMod(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        const double m = number(ctx, argv[0]), n = number(ctx, argv[1]);
+        if (n == 0) return resultNumber(ctx, m);
+        resultNumber(ctx, m - n * std::trunc(NumberText::normalize(m / n)));
+    });
+}
+
+void fnPower(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        const double r = std::pow(number(ctx, argv[0]), number(ctx, argv[1]));
+        if (!std::isfinite(r)) fail("ORA-01426: numeric overflow");
+        resultNumber(ctx, r);
+    });
+}
+
+// ---- text
+
+void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    std::string out;
+    for (int i = 0; i < argc; ++i) out += text(argv[i]);  // nulls add nothing
+    resultText(ctx, out);
+}
+
+void fnSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        const auto cps = TextUtf8::decode(text(argv[0]));
+        const long long n = static_cast<long long>(cps.size());
+        long long pos = static_cast<long long>(std::trunc(number(ctx, argv[1])));
+        if (pos == 0) pos = 1;
+        if (pos < 0) pos = n + pos + 1;
+        if (pos < 1 || pos > n) return sqlite3_result_null(ctx);
+        long long len = n - pos + 1;
+        if (argc > 2) {
+            const double l = std::trunc(number(ctx, argv[2]));
+            if (l < 1) return sqlite3_result_null(ctx);
+            if (l < static_cast<double>(len)) len = static_cast<long long>(l);
+        }
+        resultText(ctx, TextUtf8::encode(cps, static_cast<std::size_t>(pos - 1),
+                                         static_cast<std::size_t>(len)));
+    });
+}
+
+void fnInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        const auto s = TextUtf8::decode(text(argv[0]));
+        const auto sub = TextUtf8::decode(text(argv[1]));
+        long long pos = argc > 2 ? static_cast<long long>(std::trunc(number(ctx, argv[2]))) : 1;
+        long long occ = argc > 3 ? static_cast<long long>(std::trunc(number(ctx, argv[3]))) : 1;
+        if (pos == 0 || occ < 1) fail("ORA-01428: argument is out of range");
+        const long long n = static_cast<long long>(s.size()),
+                        m = static_cast<long long>(sub.size());
+        auto matchAt = [&](long long i) {
+            if (i < 0 || i + m > n) return false;
+            for (long long k = 0; k < m; ++k)
+                if (s[static_cast<std::size_t>(i + k)] != sub[static_cast<std::size_t>(k)])
+                    return false;
+            return true;
+        };
+        if (pos > 0) {
+            for (long long i = pos - 1; i + m <= n; ++i)
+                if (matchAt(i) && --occ == 0) return sqlite3_result_int64(ctx, i + 1);
+        } else {
+            for (long long i = n + pos; i >= 0; --i)
+                if (matchAt(i) && --occ == 0) return sqlite3_result_int64(ctx, i + 1);
+        }
+        sqlite3_result_int64(ctx, 0);
+    });
+}
+
+void fnLength(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    const auto cps = TextUtf8::decode(text(argv[0]));
+    if (cps.empty()) return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(cps.size()));
+}
+
+void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    auto cps = TextUtf8::decode(text(argv[0]));
+    for (auto& c : cps) c = TextUtf8::toUpper(c);
+    resultText(ctx, TextUtf8::encode(cps));
+}
+
+void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    auto cps = TextUtf8::decode(text(argv[0]));
+    for (auto& c : cps) c = TextUtf8::toLower(c);
+    resultText(ctx, TextUtf8::encode(cps));
+}
+
+bool isLetterOrDigit(char32_t c) {
+    return (c < 0x80 && std::isalnum(static_cast<int>(c))) || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+}
+
+void fnInitcap(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    auto cps = TextUtf8::decode(text(argv[0]));
+    bool start = true;
+    for (auto& c : cps) {
+        c = start ? TextUtf8::toUpper(c) : TextUtf8::toLower(c);
+        start = !isLetterOrDigit(c);
+    }
+    resultText(ctx, TextUtf8::encode(cps));
+}
+
+void trimImpl(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left, bool right) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    const auto cps = TextUtf8::decode(text(argv[0]));
+    const auto set = argc > 1 ? TextUtf8::decode(text(argv[1])) : std::vector<char32_t>{U' '};
+    auto inSet = [&](char32_t c) {
+        for (char32_t s : set)
+            if (s == c) return true;
+        return false;
+    };
+    std::size_t a = 0, b = cps.size();
+    if (left)
+        while (a < b && inSet(cps[a])) ++a;
+    if (right)
+        while (b > a && inSet(cps[b - 1])) --b;
+    resultText(ctx, TextUtf8::encode(cps, a, b - a));
+}
+
+void fnTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    trimImpl(ctx, argc, argv, true, true);
+}
+void fnLtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    trimImpl(ctx, argc, argv, true, false);
+}
+void fnRtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    trimImpl(ctx, argc, argv, false, true);
+}
+
+void padImpl(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        const auto s = TextUtf8::decode(text(argv[0]));
+        const double nd = std::trunc(number(ctx, argv[1]));
+        if (nd < 1) return sqlite3_result_null(ctx);
+        const std::size_t n = static_cast<std::size_t>(std::min(nd, 32767.0));
+        const auto pad = argc > 2 ? TextUtf8::decode(text(argv[2])) : std::vector<char32_t>{U' '};
+        if (s.size() >= n) return resultText(ctx, TextUtf8::encode(s, 0, n));
+        std::vector<char32_t> fill;
+        for (std::size_t i = 0; fill.size() < n - s.size(); ++i)
+            fill.push_back(pad[i % pad.size()]);
+        std::vector<char32_t> out = left ? fill : s;
+        const auto& tail = left ? s : fill;
+        out.insert(out.end(), tail.begin(), tail.end());
+        resultText(ctx, TextUtf8::encode(out));
+    });
+}
+
+void fnLpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    padImpl(ctx, argc, argv, true);
+}
+void fnRpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    padImpl(ctx, argc, argv, false);
+}
+
+void fnReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    const std::string s = text(argv[0]);
+    const std::string from = text(argv[1]);
+    const std::string to = argc > 2 ? text(argv[2]) : std::string();  // a null replacement removes
+    if (from.empty()) return resultText(ctx, s);
+    std::string out;
+    std::size_t i = 0;
+    for (;;) {
+        const auto at = s.find(from, i);
+        if (at == std::string::npos) break;
+        out.append(s, i, at - i);
+        out += to;
+        i = at + from.size();
+    }
+    out.append(s, i, std::string::npos);
+    resultText(ctx, out);
+}
+
+void fnTranslate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    const auto s = TextUtf8::decode(text(argv[0]));
+    const auto from = TextUtf8::decode(text(argv[1]));
+    const auto to = TextUtf8::decode(text(argv[2]));
+    std::vector<char32_t> out;
+    for (char32_t c : s) {
+        std::size_t k = 0;
+        while (k < from.size() && from[k] != c) ++k;
+        if (k == from.size())
+            out.push_back(c);
+        else if (k < to.size())
+            out.push_back(to[k]);
+    }
+    resultText(ctx, TextUtf8::encode(out));
+}
+
+void fnChr(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        const double v = number(ctx, argv[0]);
+        if (v < 0 || v > 0x10FFFF) fail("ORA-01428: argument is out of range");
+        std::string out;
+        TextUtf8::append(out, static_cast<char32_t>(v));
+        if (v == 0) return sqlite3_result_text(ctx, "\0", 1, SQLITE_TRANSIENT);
+        resultText(ctx, out);
+    });
+}
+
+void fnAscii(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    const auto cps = TextUtf8::decode(text(argv[0]));
+    if (cps.empty()) return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(cps[0]));
+}
+
+// LIKE as the server's: case-sensitive, % and _ over characters, optional escape.
+bool likeMatch(const std::vector<char32_t>& p, std::size_t pi, const std::vector<char32_t>& s,
+               std::size_t si, char32_t esc, bool hasEsc, int depth) {
+    if (depth > 1000) return false;
+    while (pi < p.size()) {
+        char32_t c = p[pi];
+        if (hasEsc && c == esc) {
+            if (pi + 1 >= p.size())
+                throw Failure{
+                    "ORA-01424: missing or illegal character following the escape character"};
+            if (si >= s.size() || s[si] != p[pi + 1]) return false;
+            pi += 2;
+            ++si;
+            continue;
+        }
+        if (c == U'%') {
+            while (pi < p.size() && p[pi] == U'%') ++pi;
+            if (pi == p.size()) return true;
+            for (std::size_t k = si; k <= s.size(); ++k)
+                if (likeMatch(p, pi, s, k, esc, hasEsc, depth + 1)) return true;
+            return false;
+        }
+        if (si >= s.size()) return false;
+        if (c != U'_' && c != s[si]) return false;
+        ++pi;
+        ++si;
+    }
+    return si == s.size();
+}
+
+void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    // like(pattern, subject [, escape])
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        const auto p = TextUtf8::decode(text(argv[0]));
+        const auto s = TextUtf8::decode(text(argv[1]));
+        char32_t esc = 0;
+        bool hasEsc = false;
+        if (argc > 2) {
+            const auto e = TextUtf8::decode(text(argv[2]));
+            if (e.size() != 1)
+                fail("ORA-01425: escape character must be character string of length 1");
+            esc = e[0];
+            hasEsc = true;
+        }
+        sqlite3_result_int(ctx, likeMatch(p, 0, s, 0, esc, hasEsc, 0) ? 1 : 0);
+    });
+}
+
+// ---- dates
+
+void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**) {
+    guarded(ctx, [&] {
+        // whole seconds, as the server's DATE keeps them
+        const double now = session(ctx).now();
+        sqlite3_result_double(ctx, Calendar::fromParts(Calendar::toParts(now)));
+    });
+}
+
+void fnUser(sqlite3_context* ctx, int, sqlite3_value**) {
+    guarded(ctx, [&] { resultText(ctx, session(ctx).state().user); });
+}
+
+double addMonths(double d, long long months) {
+    Calendar::Parts p = Calendar::toParts(d);
+    const bool lastDay = p.day == Calendar::daysInMonth(p.year, p.month);
+    long long m = static_cast<long long>(p.year) * 12 + (p.month - 1) + months;
+    p.year = static_cast<int>(m >= 0 ? m / 12 : (m - 11) / 12);
+    p.month = static_cast<int>(m - static_cast<long long>(p.year) * 12) + 1;
+    const int dim = Calendar::daysInMonth(p.year, p.month);
+    if (lastDay || p.day > dim) p.day = dim;
+    if (!Calendar::isValid(p.year, p.month, p.day))
+        throw Failure{"ORA-01841: (full) year must be between -4713 and +9999, and not be 0"};
+    return Calendar::fromParts(p);
+}
+
+void fnAddMonths(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        const double n = number(ctx, argv[1]);
+        sqlite3_result_double(ctx,
+                              addMonths(date(ctx, argv[0]), static_cast<long long>(std::trunc(n))));
+    });
+}
+
+void fnLastDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        Calendar::Parts p = Calendar::toParts(date(ctx, argv[0]));
+        p.day = Calendar::daysInMonth(p.year, p.month);
+        sqlite3_result_double(ctx, Calendar::fromParts(p));
+    });
+}
+
+void fnMonthsBetween(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        const double d1 = date(ctx, argv[0]), d2 = date(ctx, argv[1]);
+        const Calendar::Parts a = Calendar::toParts(d1), b = Calendar::toParts(d2);
+        const double months = (a.year - b.year) * 12.0 + (a.month - b.month);
+        const bool lastA = a.day == Calendar::daysInMonth(a.year, a.month);
+        const bool lastB = b.day == Calendar::daysInMonth(b.year, b.month);
+        if (a.day == b.day || (lastA && lastB)) return resultNumber(ctx, months);
+        const double fa = a.day + (a.hour * 3600 + a.minute * 60 + a.second) / 86400.0;
+        const double fb = b.day + (b.hour * 3600 + b.minute * 60 + b.second) / 86400.0;
+        resultNumber(ctx, months + (fa - fb) / 31.0);
+    });
+}
+
+void fnExtract(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        const Calendar::Parts p = Calendar::toParts(date(ctx, argv[1]));
+        const std::string part = text(argv[0]);
+        sqlite3_result_int(ctx, part == "YEAR" ? p.year : part == "MONTH" ? p.month : p.day);
+    });
+}
+
+// ---- aggregates
+
+// SUM with compensated summation, rounded to the amounts' decimal precision; exact on integers.
+struct SumState {
+    double sum;
+    double compensation;
+    sqlite3_int64 isum;
+    sqlite3_int64 count;
+    int allIntegers;  // 0 unknown/true, 1 some non-integer
+    int overflow;
+    double maxAbs;  // largest magnitude added: the precision of the total
+};
+
+void sumAdd(SumState* s, sqlite3_context* ctx, sqlite3_value* v, int sign) {
+    const int t = sqlite3_value_type(v);
+    if (t == SQLITE_NULL) return;
+    s->count += sign;
+    double x;
+    if (t == SQLITE_INTEGER) {
+        const sqlite3_int64 i = sqlite3_value_int64(v);
+        if (!s->overflow) {
+            sqlite3_int64 r;
+            if (__builtin_add_overflow(s->isum, sign > 0 ? i : -i, &r))
+                s->overflow = 1;
+            else
+                s->isum = r;
+        }
+        x = static_cast<double>(i);
+    } else {
+        s->allIntegers = 1;
+        x = number(ctx, v);
+    }
+    x *= sign;
+    s->maxAbs = std::max(s->maxAbs, std::fabs(x));
+    const double t2 = s->sum + x;
+    if (std::fabs(s->sum) >= std::fabs(x))
+        s->compensation += (s->sum - t2) + x;
+    else
+        s->compensation += (x - t2) + s->sum;
+    s->sum = t2;
+}
+
+void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+    if (!s) return sqlite3_result_error_nomem(ctx);
+    guarded(ctx, [&] { sumAdd(s, ctx, argv[0], 1); });
+}
+
+void sumInverse(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+    if (!s) return sqlite3_result_error_nomem(ctx);
+    guarded(ctx, [&] { sumAdd(s, ctx, argv[0], -1); });
+}
+
+void sumValue(sqlite3_context* ctx) {
+    auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->count == 0) return sqlite3_result_null(ctx);
+    if (s->allIntegers == 0 && !s->overflow) return sqlite3_result_int64(ctx, s->isum);
+    resultNumber(ctx, NumberText::roundDecimal(s->sum + s->compensation, placesFor(s->maxAbs)));
+}
+
+// The value of a single-row subquery: a second row is the server's ORA-01427.
+struct OneState {
+    sqlite3_value* value;
+    sqlite3_int64 rows;
+};
+
+void oneStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* s = static_cast<OneState*>(sqlite3_aggregate_context(ctx, sizeof(OneState)));
+    if (!s) return sqlite3_result_error_nomem(ctx);
+    if (++s->rows > 1) {
+        sqlite3_result_error(ctx, "ORA-01427: single-row subquery returns more than one row", -1);
+        return;
+    }
+    s->value = sqlite3_value_dup(argv[0]);
+}
+
+void oneFinal(sqlite3_context* ctx) {
+    auto* s = static_cast<OneState*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || !s->value) return sqlite3_result_null(ctx);
+    if (s->rows > 1) {
+        sqlite3_value_free(s->value);
+        s->value = nullptr;
+        return sqlite3_result_error(ctx, "ORA-01427: single-row subquery returns more than one row",
+                                    -1);
+    }
+    sqlite3_result_value(ctx, s->value);
+    sqlite3_value_free(s->value);
+    s->value = nullptr;
+}
+
+void define(sqlite3* db, const char* name, int nArg,
+            void (*f)(sqlite3_context*, int, sqlite3_value**), bool deterministic = true) {
+    sqlite3_create_function_v2(db, name, nArg,
+                               SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0), nullptr, f,
+                               nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+void SqlFunctions::install(sqlite3* db) {
+    define(db, "ctb_num", 1, fnNum);
+    define(db, "ctb_div", 2, fnDiv);
+    define(db, "ctb_add", 2, fnAdd);
+    define(db, "ctb_sub", 2, fnSub);
+    define(db, "ctb_mul", 2, fnMul);
+    define(db, "ctb_as_date", 1, fnAsDate);
+    for (int n = 1; n <= 2; ++n) {
+        define(db, "ctb_to_number", n, fnToNumber);
+        define(db, "ctb_to_char", n, fnToChar);
+        define(db, "ctb_to_char_date", n, fnToCharDate);
+        define(db, "ctb_to_date", n, fnToDate);
+        define(db, "ctb_trunc", n, fnTrunc);
+        define(db, "ctb_round", n, fnRound);
+        define(db, "ctb_trunc_date", n, fnTruncDate);
+        define(db, "ctb_round_date", n, fnRoundDate);
+    }
+    define(db, "ctb_abs", 1, fnAbs);
+    define(db, "ctb_sign", 1, fnMath<signOf>);
+    define(db, "ctb_floor", 1, fnMath<floorOf>);
+    define(db, "ctb_ceil", 1, fnMath<ceilOf>);
+    define(db, "ctb_sqrt", 1, fnSqrt);
+    define(db, "ctb_mod", 2, fnMod);
+    define(db, "ctb_power", 2, fnPower);
+    define(db, "ctb_concat", -1, fnConcat);
+    define(db, "ctb_substr", 2, fnSubstr);
+    define(db, "ctb_substr", 3, fnSubstr);
+    for (int n = 2; n <= 4; ++n) define(db, "ctb_instr", n, fnInstr);
+    define(db, "ctb_length", 1, fnLength);
+    define(db, "ctb_upper", 1, fnUpper);
+    define(db, "ctb_lower", 1, fnLower);
+    define(db, "ctb_initcap", 1, fnInitcap);
+    define(db, "ctb_trim", 1, fnTrim);
+    for (int n = 1; n <= 2; ++n) {
+        define(db, "ctb_ltrim", n, fnLtrim);
+        define(db, "ctb_rtrim", n, fnRtrim);
+    }
+    for (int n = 2; n <= 3; ++n) {
+        define(db, "ctb_lpad", n, fnLpad);
+        define(db, "ctb_rpad", n, fnRpad);
+        define(db, "ctb_replace", n, fnReplace);
+    }
+    define(db, "ctb_translate", 3, fnTranslate);
+    define(db, "ctb_chr", 1, fnChr);
+    define(db, "ctb_ascii", 1, fnAscii);
+    define(db, "like", 2, fnLike);
+    define(db, "like", 3, fnLike);
+    define(db, "ctb_sysdate", 0, fnSysdate, false);
+    define(db, "ctb_user", 0, fnUser, false);
+    define(db, "ctb_add_months", 2, fnAddMonths, false);
+    define(db, "ctb_last_day", 1, fnLastDay, false);
+    define(db, "ctb_months_between", 2, fnMonthsBetween, false);
+    define(db, "ctb_extract", 2, fnExtract, false);
+    sqlite3_create_window_function(db, "ctb_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   sumStep, sumValue, sumValue, sumInverse, nullptr);
+    sqlite3_create_function_v2(db, "ctb_one", 1, SQLITE_UTF8, nullptr, nullptr, oneStep, oneFinal,
+                               nullptr);
+}
+
+}  // namespace engine::dialect
