@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
 
 #include "engine/field.h"
+#include "report/page_painter.h"
 #include "report/pdf_file_device.h"
 #include "report/report_layout.h"
 #include "sample_report.h"
@@ -53,6 +56,20 @@ int main(int argc, char** argv) {
     const qint64 size = QFileInfo(pdf).size();
     const int pages = doc->pageCount();
 
+    // Screen: painting a page for the viewer at page width on a 1600-pixel-wide window.
+    const double width = 1540;
+    const QSizeF pagePx(width, width * doc->pageHeight / doc->pageWidth);
+    QImage canvas(pagePx.toSize(), QImage::Format_ARGB32_Premultiplied);
+    t.restart();
+    const int sample = std::min(pages, 200);
+    for (int p = 0; p < sample; ++p) {
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        report::PagePainter::paint(painter, *doc, p * pages / sample,
+                                   QRectF(QPointF(0, 0), pagePx));
+    }
+    const double screenMs = t.nsecsElapsed() / 1e6 / sample;
+
     std::printf("rows                 %d\n", rows);
     std::printf("pages                %d\n", pages);
     std::printf("read only            %.1f ms\n", readMs);
@@ -62,6 +79,8 @@ int main(int argc, char** argv) {
                 (layoutMs + pdfMs) / pages);
     std::printf("PDF size             %lld bytes (%.1f KB per page)\n",
                 static_cast<long long>(size), size / 1024.0 / pages);
+    std::printf("screen page paint    %.2f ms (%dx%d pixels, %d pages)\n", screenMs, canvas.width(),
+                canvas.height(), sample);
     std::printf("layout / read        %.2f\n", layoutMs / readMs);
     std::printf("(layout + PDF) / read %.2f\n", (layoutMs + pdfMs) / readMs);
     return 0;
