@@ -459,7 +459,8 @@ void TF_Preview::B_ImprimeClick() {
     if (!ppViewer1->document()) runReport();
     if (ppViewer1->document()) {
         report::Report* r = ppViewer1->report();
-        ppViewer1->print(r ? r->allowPrintToFile : true);
+        // The pages shown are the pages printed.
+        ppViewer1->print(r ? r->allowPrintToFile : true, r ? r->showPrintDialog : true);
     }
 }
 
