@@ -24,6 +24,24 @@ Qt::PenStyle penStyle(LineStyle s) {
     return Qt::SolidLine;
 }
 
+// Raw fonts are kept between pages: each carries its own glyph cache, which a fresh one per
+// page would fill again.
+QRawFont rawFont(const QFont& font, double pixelSize) {
+    struct Kept {
+        QString key;
+        QRawFont raw;
+    };
+    thread_local std::vector<Kept> kept;
+    const QString key = font.key() + QLatin1Char('@') + QString::number(pixelSize, 'f', 3);
+    for (const Kept& k : kept)
+        if (k.key == key) return k.raw;
+    if (kept.size() >= 64) kept.erase(kept.begin());
+    QRawFont raw = QRawFont::fromFont(font);
+    raw.setPixelSize(pixelSize);
+    kept.push_back(Kept{key, raw});
+    return raw;
+}
+
 }  // namespace
 
 void PagePainter::paint(QPainter& painter, const Document& doc, int index, const QRectF& target,
@@ -71,9 +89,8 @@ void PagePainter::paint(QPainter& painter, const Document& doc, int index, const
                         // A point is 25400/72 micrometres, sy device pixels each.
                         QFont f = TextMeasurer::paintFont(p.font, dpi);
                         f.setPointSizeF(p.font.pointSize * micronsPerInch / dpi * sy);
-                        QRawFont raw = QRawFont::fromFont(f);
-                        raw.setPixelSize(p.font.pointSize * micronsPerInch / 72.0 * sy);
-                        fonts.push_back(PaintFont{p.font, f, raw});
+                        fonts.push_back(PaintFont{
+                            p.font, f, rawFont(f, p.font.pointSize * micronsPerInch / 72.0 * sy)});
                         it = fonts.end() - 1;
                     }
                     painter.setFont(it->font);
