@@ -69,6 +69,8 @@ struct BandCase {
     std::vector<std::tuple<int, int, int>> expect;
 };
 
+void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
+
 class BandPlacement : public ::testing::TestWithParam<BandCase> {};
 
 TEST_P(BandPlacement, EachBandLandsWhereExpected) {
