@@ -251,14 +251,15 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     SearchBar->setFrameShape(QFrame::StyledPanel);
     auto* sb = new QHBoxLayout(SearchBar);
     sb->setContentsMargins(4, 2, 4, 2);
-    sb->addWidget(new QLabel(tr("Localizar:"), SearchBar));
+    L_LocalizarCaption = new QLabel(tr("Localizar:"), SearchBar);
+    sb->addWidget(L_LocalizarCaption);
     Edt_Localizar = new QLineEdit(SearchBar);
     Edt_Localizar->setObjectName(QStringLiteral("Edt_Localizar"));
     Edt_Localizar->setFixedWidth(240);
     Edt_Localizar->installEventFilter(this);
     sb->addWidget(Edt_Localizar);
-    auto* prev = new QPushButton(tr("Anterior"), SearchBar);
-    auto* next = new QPushButton(tr("Próxima"), SearchBar);
+    auto* prev = B_Anterior = new QPushButton(tr("Anterior"), SearchBar);
+    auto* next = B_Proxima = new QPushButton(tr("Próxima"), SearchBar);
     prev->setAutoDefault(false);
     next->setAutoDefault(false);
     prev->setFocusPolicy(Qt::NoFocus);
@@ -377,6 +378,42 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     connect(prev, &QPushButton::clicked, this, [this] { search(false); });
 }
 
+void TF_Preview::retranslateUi() {
+    setWindowTitle(tr("Visualização"));
+    B_Sair->setText(tr("&Sair"));
+    B_Sair->setToolTip(tr("Fechar a janela"));
+    B_Imprime->setText(tr("&Imprime"));
+    B_Imprime->setToolTip(tr("Imprimir o relatório"));
+    Label2->setText(tr("Paginação"));
+    SpeedButton3->setToolTip(tr("Primeira página"));
+    SpeedButton4->setToolTip(tr("Página anterior"));
+    NumEdit1->setToolTip(tr("Ir para a página ..."));
+    SpeedButton5->setToolTip(tr("Próxima página"));
+    SpeedButton6->setToolTip(tr("Última página"));
+    Label3->setText(tr("Zoom"));
+    AdrockComboBox1->setToolTip(tr("Zoom"));
+    {
+        const QSignalBlocker block(AdrockComboBox1);
+        AdrockComboBox1->setItemText(0, tr("Largura da Página"));
+        AdrockComboBox1->setItemText(1, tr("Página Inteira"));
+        AdrockComboBox1->setItemText(2, tr("Tamanho Normal"));
+    }
+    Imprime1->setText(tr("Imprime"));
+    Irparapgina1->setText(tr("Ir para página ..."));
+    Zoom1->setText(tr("Zoom"));
+    Sair1->setText(tr("Sair"));
+    Localizar1->setText(tr("Localizar ..."));
+    L_LocalizarCaption->setText(tr("Localizar:"));
+    B_Anterior->setText(tr("Anterior"));
+    B_Proxima->setText(tr("Próxima"));
+    B_Cancelar->setText(tr("Cancelar"));
+}
+
+void TF_Preview::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslateUi();
+    QDialog::changeEvent(event);
+}
+
 TF_Preview::~TF_Preview() {
     if (F_Preview == this) F_Preview = nullptr;
 }
@@ -422,7 +459,8 @@ void TF_Preview::B_ImprimeClick() {
     if (!ppViewer1->document()) runReport();
     if (ppViewer1->document()) {
         report::Report* r = ppViewer1->report();
-        ppViewer1->print(r ? r->allowPrintToFile : true);
+        // The pages shown are the pages printed.
+        ppViewer1->print(r ? r->allowPrintToFile : true, r ? r->showPrintDialog : true);
     }
 }
 

@@ -67,6 +67,9 @@ public:
     QFrame* SearchBar = nullptr;
     QLineEdit* Edt_Localizar = nullptr;
     QLabel* L_Localizar = nullptr;
+    QLabel* L_LocalizarCaption = nullptr;
+    QPushButton* B_Anterior = nullptr;
+    QPushButton* B_Proxima = nullptr;
 
     // Handlers.
     void FormShow();
@@ -88,8 +91,12 @@ public:
     void ppViewer1StatusChange();
     void Localizar1Click();
 
+    // Captions and hints in the current language.
+    void retranslateUi();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;

@@ -1,7 +1,9 @@
 #include "report/page_painter.h"
 
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 #include <algorithm>
 
 #include "report/text_measurer.h"
@@ -20,6 +22,24 @@ Qt::PenStyle penStyle(LineStyle s) {
             break;
     }
     return Qt::SolidLine;
+}
+
+// Raw fonts are kept between pages: each carries its own glyph cache, which a fresh one per
+// page would fill again.
+QRawFont rawFont(const QFont& font, double pixelSize) {
+    struct Kept {
+        QString key;
+        QRawFont raw;
+    };
+    thread_local std::vector<Kept> kept;
+    const QString key = font.key() + QLatin1Char('@') + QString::number(pixelSize, 'f', 3);
+    for (const Kept& k : kept)
+        if (k.key == key) return k.raw;
+    if (kept.size() >= 64) kept.erase(kept.begin());
+    QRawFont raw = QRawFont::fromFont(font);
+    raw.setPixelSize(pixelSize);
+    kept.push_back(Kept{key, raw});
+    return raw;
 }
 
 }  // namespace
@@ -42,7 +62,14 @@ void PagePainter::paint(QPainter& painter, const Document& doc, int index, const
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const double dpi = painter.device() ? painter.device()->logicalDpiY() : 96.0;
     // Fonts are made once per style and set only when the style changes.
-    std::vector<std::pair<FontSpec, QFont>> fonts;
+    struct PaintFont {
+        FontSpec spec;
+        QFont font;
+        QRawFont raw;
+    };
+    std::vector<PaintFont> fonts;
+    std::vector<double> advances;
+    QGlyphRun run;
     fonts.reserve(8);
     int current = -1;
     QColor pen;
@@ -55,17 +82,18 @@ void PagePainter::paint(QPainter& painter, const Document& doc, int index, const
         }
         switch (p.kind) {
             case Primitive::Kind::Text: {
-                if (current < 0 || !(fonts[current].first == p.font)) {
+                if (current < 0 || !(fonts[current].spec == p.font)) {
                     auto it = std::find_if(fonts.begin(), fonts.end(),
-                                           [&](const auto& f) { return f.first == p.font; });
+                                           [&](const auto& f) { return f.spec == p.font; });
                     if (it == fonts.end()) {
                         // A point is 25400/72 micrometres, sy device pixels each.
                         QFont f = TextMeasurer::paintFont(p.font, dpi);
                         f.setPointSizeF(p.font.pointSize * micronsPerInch / dpi * sy);
-                        fonts.emplace_back(p.font, f);
+                        fonts.push_back(PaintFont{
+                            p.font, f, rawFont(f, p.font.pointSize * micronsPerInch / 72.0 * sy)});
                         it = fonts.end() - 1;
                     }
-                    painter.setFont(it->second);
+                    painter.setFont(it->font);
                     current = int(it - fonts.begin());
                 }
                 if (pen != p.color) {
@@ -76,7 +104,27 @@ void PagePainter::paint(QPainter& painter, const Document& doc, int index, const
                     if (p.lines[i].isEmpty()) continue;
                     const int x = p.box.left() + (i < int(p.lineX.size()) ? p.lineX[i] : 0);
                     const int base = p.box.top() + i * p.lineHeight + p.ascent;
-                    painter.drawText(pt(x, base), p.lines[i]);
+                    // Glyphs placed at the measurer's advances: the same positions on every
+                    // device, and no shaping on the way.
+                    const QRawFont& raw = fonts[current].raw;
+                    const QList<quint32> glyphs = raw.glyphIndexesForString(p.lines[i]);
+                    TextMeasurer::instance().advances(p.font, p.lines[i], advances);
+                    if (glyphs.size() != qsizetype(advances.size()) || !raw.isValid()) {
+                        painter.drawText(pt(x, base), p.lines[i]);
+                        continue;
+                    }
+                    QList<QPointF> positions;
+                    positions.reserve(glyphs.size());
+                    double gx = x;
+                    for (double a : advances) {
+                        positions.push_back(pt(gx, base));
+                        gx += a;
+                    }
+                    run.setRawFont(raw);
+                    run.setGlyphIndexes(glyphs);
+                    run.setPositions(positions);
+                    run.setUnderline(p.font.underline);
+                    painter.drawGlyphRun(QPointF(0, 0), run);
                 }
                 break;
             }

@@ -9,7 +9,6 @@ QueryPipeline::QueryPipeline(QString name, engine::Query& query)
     : name_(std::move(name)), query_(&query) {}
 
 void QueryPipeline::first() {
-    fields_.clear();
     if (query_->active()) query_->first();
 }
 
@@ -26,20 +25,16 @@ void QueryPipeline::seek(int position) {
 }
 
 engine::Field* QueryPipeline::lookup(const QString& field) const {
-    if (!query_->active()) {
-        fields_.clear();
-        wasActive_ = false;
-        return nullptr;
-    }
-    if (!wasActive_) {
-        // The query may have been reopened with other columns since the last look-up.
-        fields_.clear();
-        wasActive_ = true;
-    }
+    if (!query_->active()) return nullptr;
+    // The owner may have closed and reopened the query since: a remembered column counts only
+    // while the query still has it at the same place.
     auto it = fields_.constFind(field);
-    if (it != fields_.cend()) return it.value();
+    if (it != fields_.cend() && it->index >= 0 && it->index < query_->fieldCount()) {
+        engine::Field& f = query_->field(it->index);
+        if (f.fieldName() == it->name) return &f;
+    }
     engine::Field* f = query_->findField(field.toStdString());
-    fields_.insert(field, f);
+    if (f) fields_.insert(field, Slot{f->index(), f->fieldName()});
     return f;
 }
 

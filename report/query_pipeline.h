@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <string>
 
 #include "report/data_pipeline.h"
 
@@ -32,8 +33,11 @@ private:
 
     QString name_;
     engine::Query* query_;
-    mutable QHash<QString, engine::Field*> fields_;  // by name as asked, while the query is open
-    mutable bool wasActive_ = false;
+    struct Slot {
+        int index;
+        std::string name;  // as the query reported it, to notice a reopened query
+    };
+    mutable QHash<QString, Slot> fields_;  // by name as asked
 };
 
 }  // namespace report

@@ -325,10 +325,11 @@ void ReportViewer::scrollToPageBottom() {
     setCurrent(page);
 }
 
-bool ReportViewer::print(bool allowPrintToFile) {
+bool ReportViewer::print(bool allowPrintToFile, bool showDialog) {
     if (!doc_) return false;
     PrinterDevice printer;
     printer.setAllowPrintToFile(allowPrintToFile);
+    printer.setShowPrintDialog(showDialog);
     return printer.output(*doc_, this);
 }
 

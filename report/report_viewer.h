@@ -55,8 +55,9 @@ public:
     int deadSpace() const { return dead_; }
     void setPageColor(const QColor& c) { pageColor_ = c; }
 
-    // Prints the document through the print dialog of the module's dialog seam.
-    bool print(bool allowPrintToFile = true);
+    // Prints the pages shown, through the print dialog of the module's dialog seam unless
+    // `showDialog` is false; false when the user cancelled.
+    bool print(bool allowPrintToFile = true, bool showDialog = true);
     QString statusText() const { return status_; }
 
     // Text search over the document; returns the number of hits and shows the first.

@@ -77,6 +77,19 @@ double TextMeasurer::width(const FontSpec& font, const QString& text) const {
     return w * micronsPerRefPixel;
 }
 
+void TextMeasurer::advances(const FontSpec& font, const QString& text,
+                            std::vector<double>& out) const {
+    const Entry& e = entry(font);
+    out.clear();
+    out.reserve(text.size());
+    for (QChar c : text) {
+        auto it = e.advances.constFind(c.unicode());
+        if (it == e.advances.cend())
+            it = e.advances.insert(c.unicode(), e.metrics->horizontalAdvance(c));
+        out.push_back(it.value() * micronsPerRefPixel);
+    }
+}
+
 int TextMeasurer::lineHeight(const FontSpec& font) const {
     return static_cast<int>(std::ceil(entry(font).metrics->height() * micronsPerRefPixel));
 }

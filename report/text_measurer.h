@@ -22,6 +22,8 @@ public:
     ~TextMeasurer();
 
     double width(const FontSpec& font, const QString& text) const;
+    // The advance of every character of `text`, in micrometres.
+    void advances(const FontSpec& font, const QString& text, std::vector<double>& out) const;
     int lineHeight(const FontSpec& font) const;
     int ascent(const FontSpec& font) const;
     // Breaks `text` into lines no wider than `width`: at its own line breaks (empty lines kept),

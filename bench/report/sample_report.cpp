@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "engine/session.h"
+#include "engine/sqlite/sqlite_connection.h"
 #include "report/event_context.h"
 
 using namespace report;
@@ -68,34 +69,30 @@ QImage logo() {
 void SampleReport::createDatabase(const std::string& path, int rows) {
     engine::DatabaseHandle* h = engine::Session::defaultSession().open(
         "SQLITE", engine::ParamList::fromText("SERVER NAME=" + path + "\nCREATE=TRUE"));
-    {
-        engine::Database db("Sample_Setup");
-        db.attachHandle(h);
-        engine::Query q("Sample_Setup");
-        q.setSql("DROP TABLE IF EXISTS linhas");
-        q.execute();
-        q.setSql(
-            "CREATE TABLE linhas(codigo_grande_grupo INTEGER, descricao_grande_grupo TEXT, "
-            "codigo_grupo INTEGER, descricao_grupo TEXT, codigo_subgrupo INTEGER, "
-            "descricao_subgrupo TEXT, detalhes_1 TEXT, saldo REAL, saldo_computado REAL, "
-            "rowcontrol_num INTEGER, rowcontrol_count INTEGER)");
-        q.execute();
-        q.setSql(
-            "WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM c WHERE i < :n - 1) "
-            "INSERT INTO linhas SELECT "
-            "CASE WHEN i < :n / 2 THEN 1 ELSE 2 END, "
-            "CASE WHEN i < :n / 2 THEN 'ATIVO' ELSE 'PASSIVO' END, "
-            "i / (:n / 40), 'GRUPO ' || (i / (:n / 40) + 1), "
-            "i, 'Conta ' || i || ' - lançamento de teste', "
-            "'Doc ' || (1000 + i % 977), "
-            "CASE WHEN i % 53 = 0 THEN NULL ELSE ((i * 7919) % 100000) / 100.0 - 250 END, "
-            "CASE WHEN i % 53 = 0 THEN NULL ELSE ((i * 7919) % 100000) / 100.0 - 250 END "
-            "* CASE WHEN i < :n / 2 THEN 1 ELSE -1 END, "
-            "i % (:n / 40) + 1, :n / 40 FROM c");
-        q.paramByName("n").setInteger(rows);
-        q.execute();
-        db.close();
-    }
+    // Plain SQLite SQL on the benchmark's own table, past the dialect translator.
+    auto& c = dynamic_cast<engine::sqlite::SqliteConnection&>(h->connection());
+    const std::string n = std::to_string(rows);
+    c.execRaw("DROP TABLE IF EXISTS linhas");
+    c.execRaw(
+        "CREATE TABLE linhas(codigo_grande_grupo INTEGER, descricao_grande_grupo TEXT, "
+        "codigo_grupo INTEGER, descricao_grupo TEXT, codigo_subgrupo INTEGER, "
+        "descricao_subgrupo TEXT, detalhes_1 TEXT, saldo REAL, saldo_computado REAL, "
+        "rowcontrol_num INTEGER, rowcontrol_count INTEGER)");
+    std::string sql =
+        "WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM c WHERE i < :n - 1) "
+        "INSERT INTO linhas SELECT "
+        "CASE WHEN i < :n / 2 THEN 1 ELSE 2 END, "
+        "CASE WHEN i < :n / 2 THEN 'ATIVO' ELSE 'PASSIVO' END, "
+        "i / (:n / 40), 'GRUPO ' || (i / (:n / 40) + 1), "
+        "i, 'Conta ' || i || ' - lançamento de teste', "
+        "'Doc ' || (1000 + i % 977), "
+        "CASE WHEN i % 53 = 0 THEN NULL ELSE ((i * 7919) % 100000) / 100.0 - 250 END, "
+        "CASE WHEN i % 53 = 0 THEN NULL ELSE ((i * 7919) % 100000) / 100.0 - 250 END "
+        "* CASE WHEN i < :n / 2 THEN 1 ELSE -1 END, "
+        "i % (:n / 40) + 1, :n / 40 FROM c";
+    // The row count is a number of ours, not outside input.
+    for (std::size_t at; (at = sql.find(":n")) != std::string::npos;) sql.replace(at, 2, n);
+    c.execRaw(sql);
     engine::Session::defaultSession().close(h);
 }
 

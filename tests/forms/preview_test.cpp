@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QTreeWidget>
 
 #include "../report/report_fixtures.h"
@@ -334,6 +335,38 @@ TEST_F(PreviewTest, ALongGenerationReportsProgressAndCanBeCancelled) {
     EXPECT_TRUE(preview->L_Status->text().contains("cancelada"))
         << preview->L_Status->text().toStdString();
     EXPECT_FALSE(preview->B_Cancelar->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+class FakeEnglish : public QTranslator {
+public:
+    QString translate(const char*, const char* source, const char*, int) const override {
+        const QString s = QString::fromUtf8(source);
+        if (s == "&Sair") return "E&xit";
+        if (s == "Largura da Página") return "Page Width";
+        if (s == "Tamanho Normal") return "Normal Size";
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST_F(PreviewTest, SwitchingTheLanguageRetranslatesAndTheZoomListStillWorks) {
+    showPreview();
+    FakeEnglish english;
+    QCoreApplication::installTranslator(&english);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(preview->B_Sair->text(), "E&xit");
+    EXPECT_EQ(preview->AdrockComboBox1->itemText(0), "Page Width");
+    preview->AdrockComboBox1->setCurrentIndex(2);
+    EXPECT_EQ(preview->ppViewer1->zoomPercentage(), 100);
+    preview->AdrockComboBox1->setCurrentIndex(0);
+    EXPECT_EQ(preview->ppViewer1->zoomSetting(), ReportViewer::ZoomSetting::PageWidth);
+    QCoreApplication::removeTranslator(&english);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(preview->B_Sair->text(), "&Sair");
 }
 
 }  // namespace

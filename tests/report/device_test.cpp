@@ -3,10 +3,14 @@
 #include <QFile>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 
 #include "report/output_device.h"
@@ -64,11 +68,23 @@ public:
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override {
         add("polygon", {}, QPolygonF(QList<QPointF>(points, points + count)).boundingRect());
     }
+    void drawPath(const QPainterPath& path) override {
+        if (capturing_)
+            captured_ = captured_.united(transform_.map(path).boundingRect());
+        else
+            add("path", {}, path.boundingRect());
+    }
+    // Glyphs go through the default handling, which fills their outlines: the text's ink box
+    // in sheet micrometres is what is compared.
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
-        Op op = make("text", item.text(), QRectF(p, QSizeF(0, 0)));
-        // The font's size on the device, back in micrometres.
-        const double px = item.font().pointSizeF() * dpi_ / 72.0 * transform_.m22();
-        op.fontSize = std::lround(px * 25400.0 / dpi_ / 10.0) * 10;
+        capturing_ = true;
+        captured_ = QRectF();
+        QPaintEngine::drawTextItem(p, item);
+        capturing_ = false;
+        const QTransform keep = transform_;
+        transform_ = QTransform();
+        Op op = make("text", item.text(), captured_);
+        transform_ = keep;
         ops.push_back(op);
     }
     std::vector<Op> ops;
@@ -86,6 +102,8 @@ private:
     }
     double dpi_;
     QTransform transform_;
+    bool capturing_ = false;
+    QRectF captured_;
 };
 
 class RecordingDevice : public QPaintDevice {
@@ -178,7 +196,7 @@ void expectSame(const std::vector<Op>& a, const std::vector<Op>& b, const char* 
         EXPECT_NEAR(a[i].x, b[i].x, 100) << what << " op " << i;
         EXPECT_NEAR(a[i].y, b[i].y, 100) << what << " op " << i;
         EXPECT_NEAR(a[i].w, b[i].w, 100) << what << " op " << i;
-        EXPECT_NEAR(a[i].fontSize, b[i].fontSize, 10) << what << " op " << i;
+        EXPECT_NEAR(a[i].h, b[i].h, 100) << what << " op " << i;
     }
 }
 
@@ -214,6 +232,8 @@ TEST(Devices, ScreenPrinterAndPdfReceiveTheSameDrawingOperations) {
     int texts = 0;
     for (const Op& op : screen) texts += op.kind == "text";
     EXPECT_EQ(texts, 13);
+    for (const Op& op : screen)
+        if (op.kind == "text") EXPECT_GT(op.w, 1000) << "every text has its ink";
     expectSame(screen, printed, "printer");
     expectSame(screen, pdf, "pdf");
     // The sheet is the document's: landscape Letter is wider than tall everywhere.
@@ -251,6 +271,15 @@ TEST(Devices, PdfFileHasEveryPageWithItsFontsEmbedded) {
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_TRUE(bytes.contains("/FontFile2")) << "TrueType fonts embedded";
     EXPECT_TRUE(bytes.contains("LiberationSans"));
+    // The text can be found and copied in a PDF reader.
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext not installed";
+    QProcess extract;
+    extract.start(pdftotext, {"-l", "1", file, "-"});
+    ASSERT_TRUE(extract.waitForFinished(30000));
+    const QString text = QString::fromUtf8(extract.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("Demonstrativo do Resultado do Exercício")) << text.toStdString();
+    EXPECT_TRUE(text.contains("27")) << text.toStdString();
 }
 
 TEST(Devices, PdfFileThatCannotBeWrittenFails) {

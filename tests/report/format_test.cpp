@@ -18,6 +18,8 @@ struct NumberCase {
     const char* us;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.value << " \"" << c.format << '"'; }
+
 class NumberFormats : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberFormats, BothLocales) {

@@ -69,6 +69,8 @@ struct BandCase {
     std::vector<std::tuple<int, int, int>> expect;
 };
 
+void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
+
 class BandPlacement : public ::testing::TestWithParam<BandCase> {};
 
 TEST_P(BandPlacement, EachBandLandsWhereExpected) {
@@ -566,6 +568,47 @@ TEST(Layout, ShapesLinesCheckBoxesAndImagesBecomePrimitives) {
     EXPECT_EQ(rects, 2) << "a frame per check box";
     EXPECT_EQ(lines, 2 + 2) << "two dotted lines and the two strokes of the one tick";
     EXPECT_EQ(images, 1) << "an empty logo prints nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QueryPipelineTest, FollowsAReopenedQueryAndReadsAClosedOneAsEmpty) {
+    ScratchDatabase db;
+    db.exec("CREATE TABLE t(a TEXT, b TEXT)");
+    db.exec("INSERT INTO t VALUES ('x', 'y')");
+    engine::Query q;
+    q.setSql("SELECT a, b FROM t");
+    q.open();
+    QueryPipeline p("t", q);
+    p.first();
+    EXPECT_EQ(p.value("b").textValue(), "y");
+    EXPECT_TRUE(p.value("missing").isNull());
+    q.close();
+    EXPECT_TRUE(p.eof());
+    EXPECT_TRUE(p.value("b").isNull());
+
+    // Reopened with the columns the other way round: the remembered place is not trusted.
+    q.setSql("SELECT b, a FROM t");
+    q.open();
+    p.first();
+    EXPECT_EQ(p.value("b").textValue(), "y");
+    EXPECT_EQ(p.value("a").textValue(), "x");
+
+    // A report over a closed query prints its bands without rows and leaves the query closed.
+    q.close();
+    Report r;
+    r.pipeline = &p;
+    r.detail.height = 4000;
+    r.detail.add(dataField("a", ""));
+    r.summary.height = 4000;
+    r.summary.add(label("END"));
+    auto doc = ReportLayout(r).run();
+    EXPECT_EQ(doc->pageCount(), 1);
+    EXPECT_TRUE(findText(*doc, "x").empty());
+    EXPECT_EQ(findText(*doc, "END").size(), 1u);
+    EXPECT_FALSE(q.active());
 }
 
 }  // namespace

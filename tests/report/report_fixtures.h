@@ -12,6 +12,7 @@
 #include "engine/param_list.h"
 #include "engine/query.h"
 #include "engine/session.h"
+#include "engine/sqlite/sqlite_connection.h"
 #include "engine/value.h"
 #include "report/data_pipeline.h"
 #include "report/document.h"
@@ -62,10 +63,9 @@ public:
         std::string cmd = "rm -rf '" + dir_ + "'";
         (void)std::system(cmd.c_str());
     }
+    // Plain SQLite SQL for the test's own tables, past the dialect translator.
     void exec(const std::string& sql) {
-        engine::Query q;
-        q.setSql(sql);
-        q.execute();
+        dynamic_cast<engine::sqlite::SqliteConnection&>(handle_->connection()).execRaw(sql);
     }
 
 private:
