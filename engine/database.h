@@ -67,7 +67,7 @@ public:
 
 private:
     friend class DatabaseHandle;
-    void forgetHandle();  // the handle's owner is closing it
+    void forgetHandle(DatabaseHandle* handle);  // the handle's owner is closing it
 
     std::string aliasName_;
     std::string driverName_ = "ORACLE";

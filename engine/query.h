@@ -9,6 +9,7 @@
 
 #include "engine/field.h"
 #include "engine/param.h"
+#include "engine/row_buffer.h"
 
 namespace engine {
 
@@ -60,14 +61,17 @@ public:
     void first();
     void next();
     void prior();
-    void last();   // reads every row
+    void last();  // reads every row
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     bool isEmpty();
-    int recordCount();  // reads every row
+    int recordCount();                          // reads every row
     int recNo() const { return current_ + 1; }  // 1-based, 0 when there is no row
     // Moves to a 1-based row number, reading rows as needed; false when there is no such row.
     bool moveTo(int recNo);
+
+    // Rows read from the server so far (the rest stay on the server until navigation needs them).
+    int rowsFetched() const { return rowCount_; }
 
     void setAfterOpen(std::function<void(Query&)> handler) { afterOpen_ = std::move(handler); }
 
@@ -78,7 +82,7 @@ private:
     friend class Field;
     const Value& valueAt(int column) const;
     void setValueAt(int column, Value v);
-    bool fetchOne();   // false when the server has no more rows
+    bool fetchOne();  // false when the server has no more rows
     void fetchAll();
     void rebuildParams();
     Database& database();
@@ -89,8 +93,8 @@ private:
     std::vector<Param> params_;
     std::vector<Field> fields_;
     std::unique_ptr<Cursor> cursor_;
-    std::vector<Value> rows_;  // rows read so far, row after row
-    int rowCount_ = 0;         // rows read so far
+    RowBuffer rows_;    // rows read so far
+    int rowCount_ = 0;  // rows read so far
     int current_ = -1;
     bool active_ = false;
     bool eof_ = true;

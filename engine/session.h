@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,7 +21,9 @@ public:
     DatabaseHandle(const DatabaseHandle&) = delete;
     DatabaseHandle& operator=(const DatabaseHandle&) = delete;
 
-    class Session& session() const { return *session_; }
+    class Session& session() const {
+        return *session_;
+    }
     Connection& connection() const { return *connection_; }
 
 private:
@@ -54,7 +57,7 @@ public:
 
 private:
     std::string name_;
-    std::set<std::unique_ptr<DatabaseHandle>, std::less<>> handles_;
+    std::map<const DatabaseHandle*, std::unique_ptr<DatabaseHandle>> handles_;
 };
 
 }  // namespace engine

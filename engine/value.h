@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -22,18 +23,28 @@ public:
 
     Value() = default;
     static Value null() { return {}; }
-    static Value fromFloat(double v) { return Value(Storage(v)); }
-    static Value fromInteger(std::int64_t v) { return Value(Storage(v)); }
-    static Value fromText(std::string v) { return Value(Storage(std::move(v))); }
-    static Value fromDateTime(double days) { return Value(Storage(DateTimeValue{days})); }
-    static Value fromBlob(Blob v) { return Value(Storage(std::move(v))); }
+    static Value fromFloat(double v) { return make<double>(v); }
+    static Value fromInteger(std::int64_t v) { return make<std::int64_t>(v); }
+    static Value fromText(std::string v) { return make<std::string>(std::move(v)); }
+    static Value fromDateTime(double days) { return make<DateTimeValue>(DateTimeValue{days}); }
+    static Value fromBlob(Blob v) { return make<Blob>(std::move(v)); }
+
+    // In-place assignment, without building a temporary value.
+    void setFloat(double v) { v_.template emplace<double>(v); }
+    void setInteger(std::int64_t v) { v_.template emplace<std::int64_t>(v); }
+    void setText(const char* p, std::size_t n) { v_.template emplace<std::string>(p, n); }
+    void setDateTime(double days) { v_.template emplace<DateTimeValue>(DateTimeValue{days}); }
+    void setBlob(const std::uint8_t* p, std::size_t n) { v_.template emplace<Blob>(p, p + n); }
+    void setNull() { v_.template emplace<std::monostate>(); }
 
     Kind kind() const { return static_cast<Kind>(v_.index()); }
     bool isNull() const { return v_.index() == 0; }
 
     // Conversions follow the driver's rules: numbers from text are parsed (failure throws
     // DatabaseError), null gives 0 / empty, date-times convert to their day count.
-    double asFloat() const;
+    double asFloat() const {
+        return v_.index() == 1 ? *std::get_if<double>(&v_) : convertToFloat();
+    }
     std::int64_t asInteger() const;
     std::string asText() const;
     double asDateTime() const;
@@ -54,8 +65,15 @@ public:
     static std::string formatDateTime(double days);
 
 private:
-    using Storage = std::variant<std::monostate, double, std::int64_t, std::string, DateTimeValue, Blob>;
-    explicit Value(Storage s) : v_(std::move(s)) {}
+    double convertToFloat() const;
+    using Storage =
+        std::variant<std::monostate, double, std::int64_t, std::string, DateTimeValue, Blob>;
+    template <typename T, typename A>
+    static Value make(A&& a) {
+        Value v;
+        v.v_.template emplace<T>(std::forward<A>(a));
+        return v;
+    }
     Storage v_;
 };
 

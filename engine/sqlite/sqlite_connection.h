@@ -60,12 +60,13 @@ private:
     friend class SqliteCursor;
     sqlite3_stmt* acquire(const std::string& sql);
     void release(const std::string& sql, sqlite3_stmt* stmt);
-    void bind(sqlite3_stmt* stmt, const TranslatedStep& step, const std::vector<BoundParam>& params);
+    void bind(sqlite3_stmt* stmt, const TranslatedStep& step,
+              const std::vector<BoundParam>& params);
 
     sqlite3* db_ = nullptr;
     ServerState state_;
     long long rowsAffected_ = 0;
-    int statementDepth_ = 0;  // nested statements share the outer one's clock
+    bool inRoutine_ = false;  // statements run by routines share the calling statement's clock
     double statementTime_ = 0;
     std::unordered_multimap<std::string, sqlite3_stmt*> idle_;  // prepared, not in use
 };

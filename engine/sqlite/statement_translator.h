@@ -22,7 +22,10 @@ struct Binding {
 struct TranslatedStep {
     std::string sql;                // SQLite SQL, placeholders `?` in binding order
     std::vector<Binding> bindings;  // one per placeholder, in order
-    std::vector<ColumnInfo> columns;  // result columns as the server reports them; empty: ask SQLite
+    std::vector<ColumnInfo>
+        columns;  // result columns as the server reports them; empty: ask SQLite
+    // Bind by SQLite's own parameter names (`:name`) instead of `bindings` (pass-through).
+    bool bindByName = false;
 };
 
 // A statement of the server's dialect as SQLite runs it: steps run in order, the last one may
@@ -38,7 +41,8 @@ struct TranslatedStatement {
 class StatementTranslator {
 public:
     virtual ~StatementTranslator() = default;
-    virtual std::shared_ptr<const TranslatedStatement> translate(std::string_view sql, sqlite3* db) = 0;
+    virtual std::shared_ptr<const TranslatedStatement> translate(std::string_view sql,
+                                                                 sqlite3* db) = 0;
     // Registers the dialect's functions on a new connection.
     virtual void install(sqlite3* db) { (void)db; }
 };

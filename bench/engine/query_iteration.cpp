@@ -1,0 +1,113 @@
+// Iterates 1,000,000 rows of three columns through engine::Query and through the SQLite C API
+// directly, in one run, and prints the ratio.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/database.h"
+#include "engine/query.h"
+#include "engine/session.h"
+#include "engine/sqlite/statement_translator.h"
+
+namespace {
+
+double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+void must(int rc, sqlite3* db) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    char dir[] = "/tmp/ctb-bench-XXXXXX";
+    if (!mkdtemp(dir)) return 1;
+    const std::string path = std::string(dir) + "/bench.db";
+
+    {  // Build the data once with the C API.
+        sqlite3* db = nullptr;
+        must(sqlite3_open(path.c_str(), &db), db);
+        must(
+            sqlite3_exec(db, "create table big (id number, name varchar2(20), amount number(15,2))",
+                         nullptr, nullptr, nullptr),
+            db);
+        must(sqlite3_exec(db, "begin", nullptr, nullptr, nullptr), db);
+        sqlite3_stmt* ins = nullptr;
+        must(sqlite3_prepare_v2(db, "insert into big values (?, ?, ?)", -1, &ins, nullptr), db);
+        for (int i = 0; i < rows; ++i) {
+            sqlite3_bind_int(ins, 1, i);
+            const std::string name = "name " + std::to_string(i % 1000);
+            sqlite3_bind_text(ins, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(ins, 3, i * 0.25);
+            must(sqlite3_step(ins), db);
+            sqlite3_reset(ins);
+        }
+        sqlite3_finalize(ins);
+        must(sqlite3_exec(db, "commit", nullptr, nullptr, nullptr), db);
+        sqlite3_close(db);
+    }
+    const char* sql = "select id, name, amount from big";
+
+    // Direct: the same rows, the same values taken out of each column.
+    double directSum = 0;
+    std::size_t directChars = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    {
+        sqlite3* db = nullptr;
+        must(sqlite3_open(path.c_str(), &db), db);
+        sqlite3_stmt* st = nullptr;
+        must(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), db);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            directSum += sqlite3_column_double(st, 0) + sqlite3_column_double(st, 2);
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            directChars +=
+                std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(st, 1))).size();
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    auto t1 = std::chrono::steady_clock::now();
+
+    // Through the engine: session, database component, query, fields.
+    double querySum = 0;
+    std::size_t queryChars = 0;
+    auto t2 = std::chrono::steady_clock::now();
+    {
+        engine::Database db("Bench");
+        db.setDriverName("SQLITE");
+        db.setParams(engine::ParamList::fromText("SERVER NAME=" + path));
+        engine::Query q("Bench");
+        q.setSql(sql);
+        q.open();
+        engine::Field& id = q.field(0);
+        engine::Field& name = q.field(1);
+        engine::Field& amount = q.field(2);
+        for (; !q.eof(); q.next()) {
+            querySum += id.asFloat() + amount.asFloat();
+            queryChars += name.value().textValue().size();
+        }
+    }
+    auto t3 = std::chrono::steady_clock::now();
+
+    const double direct = seconds(t0, t1), viaQuery = seconds(t2, t3);
+    std::printf("rows: %d\n", rows);
+    std::printf("sqlite C API: %.3f s\n", direct);
+    std::printf("engine Query: %.3f s\n", viaQuery);
+    std::printf("ratio (Query / C API): %.2f (target at most 1.5)\n", viaQuery / direct);
+    if (directSum != querySum || directChars != queryChars) {
+        std::fprintf(stderr, "the two readings differ\n");
+        return 1;
+    }
+    std::system((std::string("rm -rf ") + dir).c_str());
+    return 0;
+}

@@ -1,0 +1,274 @@
+#include "engine/sqlite/sqlite_connection.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/database_error.h"
+#include "engine/date_time.h"
+#include "engine/name_compare.h"
+#include "engine/sqlite/sqlite_cursor.h"
+#include "engine/sqlite/statement_translator.h"
+
+namespace engine::sqlite {
+namespace {
+
+std::atomic<double> clockOffset{0.0};
+
+std::mutex& registryMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::unordered_map<sqlite3*, SqliteConnection*>& connections() {
+    static std::unordered_map<sqlite3*, SqliteConnection*> map;
+    return map;
+}
+
+void check(sqlite3* db, int rc) {
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw DatabaseError(sqlite3_errmsg(db));
+}
+
+void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v) {
+    int rc = SQLITE_OK;
+    switch (v.kind()) {
+        case Value::Kind::Null:
+            rc = sqlite3_bind_null(stmt, index);
+            break;
+        case Value::Kind::Float:
+            rc = sqlite3_bind_double(stmt, index, v.floatValue());
+            break;
+        case Value::Kind::Integer:
+            rc = sqlite3_bind_int64(stmt, index, v.integerValue());
+            break;
+        case Value::Kind::DateTime: {
+            // The server keeps dates to the second.
+            const double days = v.dateTimeValue();
+            rc = sqlite3_bind_double(stmt, index, std::round(days * 86400.0) / 86400.0);
+            break;
+        }
+        case Value::Kind::Text:
+            // The server's empty string is null.
+            if (v.textValue().empty())
+                rc = sqlite3_bind_null(stmt, index);
+            else
+                rc = sqlite3_bind_text(stmt, index, v.textValue().data(),
+                                       static_cast<int>(v.textValue().size()), SQLITE_TRANSIENT);
+            break;
+        case Value::Kind::Blob:
+            rc = sqlite3_bind_blob(stmt, index, v.blobValue().data(),
+                                   static_cast<int>(v.blobValue().size()), SQLITE_TRANSIENT);
+            break;
+    }
+    check(db, rc);
+}
+
+const Value* findParam(const std::vector<BoundParam>& params, std::string_view name) {
+    for (const auto& p : params)
+        if (sameNameIgnoringCase(p.name, name)) return &p.value;
+    return nullptr;
+}
+
+}  // namespace
+
+SqliteConnection::SqliteConnection(const std::string& path, bool create) {
+    const int flags =
+        SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        if (rc == SQLITE_CANTOPEN)
+            throw DatabaseError(
+                "ORA-12154: TNS:could not resolve the connect identifier specified");
+        throw DatabaseError(reason);
+    }
+    {
+        std::lock_guard lock(registryMutex());
+        connections()[db_] = this;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 5000);
+    try {
+        execRaw("PRAGMA foreign_keys = ON");
+        // A file that is not a database at all is refused here rather than at the first query.
+        execRaw("SELECT count(*) FROM sqlite_master");
+        statementTranslator()->install(db_);
+    } catch (...) {
+        std::lock_guard lock(registryMutex());
+        connections().erase(db_);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+SqliteConnection::~SqliteConnection() {
+    for (auto& [sql, stmt] : idle_) sqlite3_finalize(stmt);
+    idle_.clear();
+    {
+        std::lock_guard lock(registryMutex());
+        connections().erase(db_);
+    }
+    sqlite3_close_v2(db_);
+}
+
+SqliteConnection* SqliteConnection::fromHandle(sqlite3* db) {
+    std::lock_guard lock(registryMutex());
+    auto it = connections().find(db);
+    return it == connections().end() ? nullptr : it->second;
+}
+
+void SqliteConnection::setClockOffsetDays(double days) { clockOffset.store(days); }
+double SqliteConnection::clockOffsetDays() { return clockOffset.load(); }
+
+double SqliteConnection::now() {
+    if (statementTime_ == 0) return DateTime::nowLocal() + clockOffset.load();
+    return statementTime_;
+}
+
+void SqliteConnection::execRaw(const std::string& sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        std::string message = error ? error : sqlite3_errmsg(db_);
+        sqlite3_free(error);
+        throw DatabaseError(message);
+    }
+}
+
+sqlite3_stmt* SqliteConnection::acquire(const std::string& sql) {
+    auto it = idle_.find(sql);
+    if (it != idle_.end()) {
+        sqlite3_stmt* stmt = it->second;
+        idle_.erase(it);
+        return stmt;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        throw DatabaseError(sqlite3_errmsg(db_));
+    }
+    if (!stmt) throw DatabaseError("ORA-00900: invalid SQL statement");
+    return stmt;
+}
+
+void SqliteConnection::release(const std::string& sql, sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    // Keep a bounded number of prepared statements around.
+    if (idle_.size() >= 256) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    idle_.emplace(sql, stmt);
+}
+
+void SqliteConnection::bind(sqlite3_stmt* stmt, const TranslatedStep& step,
+                            const std::vector<BoundParam>& params) {
+    const int count = sqlite3_bind_parameter_count(stmt);
+    if (step.bindByName) {
+        for (int i = 1; i <= count; ++i) {
+            const char* raw = sqlite3_bind_parameter_name(stmt, i);
+            if (!raw) throw DatabaseError("ORA-01008: not all variables bound");
+            const Value* v = findParam(params, raw + 1);
+            if (!v) throw DatabaseError("ORA-01008: not all variables bound");
+            bindValue(db_, stmt, i, *v);
+        }
+        return;
+    }
+    if (static_cast<int>(step.bindings.size()) != count)
+        throw DatabaseError("ORA-01008: not all variables bound");
+    for (int i = 1; i <= count; ++i) {
+        const Binding& b = step.bindings[static_cast<std::size_t>(i - 1)];
+        if (b.paramName.empty()) {
+            bindValue(db_, stmt, i, b.literal);
+            continue;
+        }
+        const Value* v = findParam(params, b.paramName);
+        if (!v) throw DatabaseError("ORA-01008: not all variables bound");
+        bindValue(db_, stmt, i, *v);
+    }
+}
+
+std::unique_ptr<Cursor> SqliteConnection::execute(std::string_view sql,
+                                                  const std::vector<BoundParam>& params) {
+    const double statementTime = DateTime::nowLocal() + clockOffset.load();
+    const double outerTime = statementTime_;
+    // A statement run from inside a routine shares the calling statement's clock.
+    statementTime_ = outerTime != 0 && inRoutine_ ? outerTime : statementTime;
+    const double myTime = statementTime_;
+    auto translated = statementTranslator()->translate(sql, db_);
+    if (!translated || translated->steps.empty())
+        throw DatabaseError("ORA-00900: invalid SQL statement");
+    const auto& steps = translated->steps;
+    long long changed = 0;
+    bool anyChange = false;
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+        const TranslatedStep& step = steps[s];
+        sqlite3_stmt* stmt = acquire(step.sql);
+        try {
+            bind(stmt, step, params);
+        } catch (...) {
+            release(step.sql, stmt);
+            throw;
+        }
+        const bool last = s + 1 == steps.size();
+        if (last && sqlite3_column_count(stmt) > 0) {
+            rowsAffected_ = anyChange ? changed : rowsAffected_;
+            return std::make_unique<SqliteCursor>(*this, step.sql, stmt, step.columns, myTime);
+        }
+        int rc;
+        do {
+            statementTime_ = myTime;
+            rc = sqlite3_step(stmt);
+        } while (rc == SQLITE_ROW);
+        if (rc != SQLITE_DONE) {
+            const std::string message = sqlite3_errmsg(db_);
+            release(step.sql, stmt);
+            throw DatabaseError(message);
+        }
+        if (!sqlite3_stmt_readonly(stmt)) {
+            changed += sqlite3_changes64(db_);
+            anyChange = true;
+        }
+        release(step.sql, stmt);
+    }
+    if (anyChange) rowsAffected_ = changed;
+    return nullptr;
+}
+
+std::vector<std::vector<Value>> SqliteConnection::query(std::string_view sql,
+                                                        const std::vector<BoundParam>& params) {
+    const bool wasInRoutine = inRoutine_;
+    const double time = statementTime_;
+    inRoutine_ = true;
+    std::vector<std::vector<Value>> rows;
+    try {
+        auto cursor = execute(sql, params);
+        if (cursor) {
+            std::vector<Value> row(cursor->columns().size());
+            while (cursor->next(row.data())) rows.push_back(row);
+        }
+    } catch (...) {
+        inRoutine_ = wasInRoutine;
+        statementTime_ = time;
+        throw;
+    }
+    inRoutine_ = wasInRoutine;
+    statementTime_ = time;
+    return rows;
+}
+
+void SqliteConnection::run(std::string_view sql, const std::vector<BoundParam>& params) {
+    (void)query(sql, params);
+}
+
+}  // namespace engine::sqlite

@@ -1,0 +1,181 @@
+#include "engine/sqlite/sqlite_cursor.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+#include "engine/database_error.h"
+#include "engine/sqlite/sqlite_connection.h"
+
+namespace engine::sqlite {
+namespace {
+
+FieldType typeFromDeclared(const char* declared) {
+    if (!declared) return FieldType::Unknown;
+    std::string d(declared);
+    for (char& c : d) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (d.rfind("DATE", 0) == 0 || d.rfind("TIMESTAMP", 0) == 0) return FieldType::DateTime;
+    if (d.find("CLOB") != std::string::npos) return FieldType::Memo;
+    if (d.find("BLOB") != std::string::npos) return FieldType::Blob;
+    if (d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos)
+        return FieldType::String;
+    if (d.find("NUM") != std::string::npos || d.find("INT") != std::string::npos ||
+        d.find("REAL") != std::string::npos || d.find("FLOA") != std::string::npos ||
+        d.find("DOUB") != std::string::npos || d.find("DEC") != std::string::npos)
+        return FieldType::Float;
+    return FieldType::Unknown;
+}
+
+FieldType typeFromValue(int sqliteType) {
+    switch (sqliteType) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            return FieldType::Float;
+        case SQLITE_BLOB:
+            return FieldType::Blob;
+        default:
+            return FieldType::String;
+    }
+}
+
+}  // namespace
+
+SqliteCursor::SqliteCursor(SqliteConnection& connection, std::string key, sqlite3_stmt* stmt,
+                           std::vector<ColumnInfo> columns, double statementTime)
+    : connection_(&connection),
+      key_(std::move(key)),
+      stmt_(stmt),
+      columns_(std::move(columns)),
+      statementTime_(statementTime) {
+    const int n = sqlite3_column_count(stmt_);
+    const bool fromSqlite = columns_.empty();
+    if (fromSqlite) {
+        columns_.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const char* name = sqlite3_column_name(stmt_, i);
+            columns_[static_cast<std::size_t>(i)].name = name ? name : "";
+            columns_[static_cast<std::size_t>(i)].type =
+                typeFromDeclared(sqlite3_column_decltype(stmt_, i));
+        }
+    }
+    try {
+        pending_ = step();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    if (fromSqlite) {
+        for (int i = 0; i < n; ++i) {
+            auto& c = columns_[static_cast<std::size_t>(i)];
+            if (c.type == FieldType::Unknown)
+                c.type =
+                    pending_ ? typeFromValue(sqlite3_column_type(stmt_, i)) : FieldType::String;
+        }
+    }
+}
+
+SqliteCursor::~SqliteCursor() { finish(); }
+
+void SqliteCursor::finish() {
+    if (stmt_) {
+        connection_->release(key_, stmt_);
+        stmt_ = nullptr;
+    }
+    done_ = true;
+}
+
+bool SqliteCursor::step() {
+    connection_->statementTime_ = statementTime_;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    const std::string message = sqlite3_errmsg(sqlite3_db_handle(stmt_));
+    throw DatabaseError(message);
+}
+
+bool SqliteCursor::next(Value* row) {
+    if (done_) return false;
+    if (!pending_) {
+        bool got = false;
+        try {
+            got = step();
+        } catch (...) {
+            finish();
+            throw;
+        }
+        if (!got) {
+            finish();
+            return false;
+        }
+    }
+    pending_ = false;
+    const int n = static_cast<int>(columns_.size());
+    for (int i = 0; i < n; ++i)
+        readColumn(stmt_, i, columns_[static_cast<std::size_t>(i)].type, row[i]);
+    return true;
+}
+
+void SqliteCursor::readColumn(sqlite3_stmt* stmt, int i, FieldType type, Value& out) {
+    // The column's value object: its accessors skip the statement's per-call checks. The
+    // connection has no mutex and is used from one thread, so the value needs no protection.
+    sqlite3_value* v = sqlite3_column_value(stmt, i);
+    const int t = sqlite3_value_type(v);
+    if (t == SQLITE_NULL) {
+        out.setNull();
+        return;
+    }
+    switch (type) {
+        case FieldType::Date:
+        case FieldType::DateTime:
+            if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
+                out.setDateTime(sqlite3_value_double(v));
+                return;
+            }
+            break;
+        case FieldType::Integer:
+        case FieldType::SmallInt:
+            if (t == SQLITE_INTEGER) {
+                out.setInteger(sqlite3_value_int64(v));
+                return;
+            }
+            break;
+        case FieldType::Blob: {
+            const auto* p = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
+            out.setBlob(p, static_cast<std::size_t>(sqlite3_value_bytes(v)));
+            return;
+        }
+        default:
+            break;
+    }
+    const bool wantsText = type == FieldType::String || type == FieldType::Memo;
+    switch (t) {
+        case SQLITE_INTEGER:
+            if (wantsText)
+                out = Value::fromText(std::to_string(sqlite3_value_int64(v)));
+            else
+                out.setFloat(static_cast<double>(sqlite3_value_int64(v)));
+            return;
+        case SQLITE_FLOAT:
+            if (wantsText)
+                out = Value::fromText(Value::formatNumber(sqlite3_value_double(v)));
+            else
+                out.setFloat(sqlite3_value_double(v));
+            return;
+        case SQLITE_BLOB: {
+            const auto* p = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
+            out.setBlob(p, static_cast<std::size_t>(sqlite3_value_bytes(v)));
+            return;
+        }
+        default: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            const int len = sqlite3_value_bytes(v);
+            if (len == 0)
+                out.setNull();  // the server's empty string is null
+            else
+                out.setText(p, static_cast<std::size_t>(len));
+            return;
+        }
+    }
+}
+
+}  // namespace engine::sqlite

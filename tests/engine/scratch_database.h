@@ -1,0 +1,30 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/param_list.h"
+
+// A scratch database file in a private temporary folder, removed afterwards.
+class ScratchFile {
+public:
+    ScratchFile() {
+        char pattern[] = "/tmp/ctb-engine-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        path_ = dir_ + "/scratch.db";
+    }
+    ~ScratchFile() {
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        (void)std::system(cmd.c_str());
+    }
+    const std::string& path() const { return path_; }
+    engine::ParamList params() const {
+        return engine::ParamList::fromText("SERVER NAME=" + path_ + "\nCREATE=TRUE");
+    }
+
+private:
+    std::string dir_;
+    std::string path_;
+};
