@@ -53,6 +53,11 @@ std::string Printer::quoteString(const std::string& s) {
     std::string r = "'";
     for (char c : s) {
         if (c == '\'') r += '\'';
+        if (c == '\x01' || c == '\x02') {
+            // the control characters that mark placeholders are written as char() calls
+            r += "' || char(" + std::to_string(static_cast<int>(c)) + ") || '";
+            continue;
+        }
         r += c;
     }
     return r + "'";
@@ -62,11 +67,28 @@ std::string Printer::routineFunctionName(const std::string& qualifiedName) {
     return quoteIdentifier(lower(qualifiedName));
 }
 
+std::string Printer::placeholder(sqlite::Binding binding) {
+    bindings_.push_back(std::move(binding));
+    return "\x01" + std::to_string(bindings_.size() - 1) + "\x02";
+}
+
 void Printer::addStep(sqlite::TranslatedStatement& out, std::string sql,
                       std::vector<ColumnInfo> columns) {
     sqlite::TranslatedStep step;
-    step.sql = std::move(sql);
-    step.bindings = std::move(bindings_);
+    // placeholders become `?` with their bindings in the order they stand in the text (the
+    // printer may write the parts of an expression in any order)
+    step.sql.reserve(sql.size());
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        if (sql[i] != '\x01') {
+            step.sql += sql[i];
+            continue;
+        }
+        const std::size_t close = sql.find('\x02', i);
+        const std::size_t k = std::stoul(sql.substr(i + 1, close - i - 1));
+        step.bindings.push_back(bindings_.at(k));
+        step.sql += '?';
+        i = close;
+    }
     bindings_.clear();
     step.columns = std::move(columns);
     out.steps.push_back(std::move(step));
@@ -197,12 +219,11 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
         case K::SetRole: {
             const RoutineDef* def = RoutineRegistry::global().find("SYS.SET_ROLE");
             if (!def) throw DatabaseError("ORA-01919: role '" + st.role + "' does not exist");
-            bindings_.push_back(sqlite::Binding{"", Value::fromText(st.role)});
-            if (st.password.empty())
-                bindings_.push_back(sqlite::Binding{"", Value()});
-            else
-                bindings_.push_back(sqlite::Binding{"", Value::fromText(st.password)});
-            addStep(out, "SELECT " + routineFunctionName(def->name) + "(?, ?)");
+            const std::string role = placeholder(sqlite::Binding{"", Value::fromText(st.role)});
+            const std::string password = placeholder(
+                sqlite::Binding{"", st.password.empty() ? Value() : Value::fromText(st.password)});
+            addStep(out, "SELECT " + routineFunctionName(def->name) + "(" + role + ", " + password +
+                             ")");
             addStep(out, kNoop);
             return;
         }
@@ -537,8 +558,7 @@ std::string Printer::expr(const Expr& e) {
         case K::String:
             return quoteString(e.op);
         case K::Bind:
-            bindings_.push_back(sqlite::Binding{upper(e.op), Value()});
-            return "?";
+            return placeholder(sqlite::Binding{upper(e.op), Value()});
         case K::Column:
             return quoteIdentifier(e.source->sqlAlias) + "." + quoteIdentifier(e.physical);
         case K::Rowid:
@@ -570,7 +590,7 @@ std::string Printer::expr(const Expr& e) {
                 while (!stack.empty()) {
                     const Expr* x = stack.back();
                     stack.pop_back();
-                    if (x->kind == K::Binary && x->op == "||" && !x->parenthesized) {
+                    if (x->kind == K::Binary && x->op == "||" && (x == &e || !x->parenthesized)) {
                         stack.push_back(x->args[1].get());
                         stack.push_back(x->args[0].get());
                     } else {

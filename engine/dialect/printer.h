@@ -42,6 +42,7 @@ private:
     std::string coerced(const Expr& e, SqlType other);
     std::string assigned(const Expr& e, SqlType column);
     std::string createTable(const Statement& st);
+    std::string placeholder(sqlite::Binding binding);
 
     sqlite3* db_;
     std::vector<sqlite::Binding> bindings_;

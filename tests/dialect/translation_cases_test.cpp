@@ -161,6 +161,11 @@ const Case kCases[] = {
      "select case id when 1 then 'um' else 'outro' end, case when id > 2 then 'big' end from a "
      "order by id",
      {{"um", "null"}, {"outro", "null"}, {"outro", "big"}}},
+    {"binds_keep_their_order",
+     "select :a || '-' || :b, :b - :a, decode(:a, 1, :b, :a) from dual",
+     {{"1-5", "4", "5"}},
+     nullptr,
+     {param("A", num(1)), param("B", num(5))}},
     // ---- numbers
     {"round_is_decimal",
      "select round(1.005, 2), round(2.5), round(-2.5), round(1234.5678, -2) from dual",
