@@ -287,6 +287,9 @@ TEST(CreateDemoDatabase, WritesTheDatabaseAndItsSettingsAndRefusesToOverwrite) {
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(other));
     EXPECT_NE(errorOf([&] { suite::createDemoDatabase(dir.file("z.db"), 0, 3); }), "(no error)");
+    EXPECT_NE(
+        errorOf([&] { suite::createDemoDatabase(dir.file("none/z.db"), 1, 3); }).find("não existe"),
+        std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.file("z.db")));
 }
 
