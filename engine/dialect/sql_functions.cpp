@@ -543,34 +543,54 @@ void fnAscii(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(cps[0]));
 }
 
-// LIKE as the server's: case-sensitive, % and _ over characters, optional escape.
-bool likeMatch(const std::vector<char32_t>& p, std::size_t pi, const std::vector<char32_t>& s,
-               std::size_t si, char32_t esc, bool hasEsc, int depth) {
-    if (depth > 1000) return false;
-    while (pi < p.size()) {
-        char32_t c = p[pi];
-        if (hasEsc && c == esc) {
-            if (pi + 1 >= p.size())
+// LIKE as the server's: case-sensitive, % and _ over characters, optional escape. Matched
+// greedily with one backtracking point, so that no pattern takes more than
+// length(pattern) * length(text) steps.
+struct LikeToken {
+    enum Kind { Char, One, Many } kind;
+    char32_t c;
+};
+
+std::vector<LikeToken> likeTokens(const std::vector<char32_t>& p, char32_t esc, bool hasEsc) {
+    std::vector<LikeToken> out;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if (hasEsc && p[i] == esc) {
+            if (i + 1 >= p.size())
                 throw Failure{
                     "ORA-01424: missing or illegal character following the escape character"};
-            if (si >= s.size() || s[si] != p[pi + 1]) return false;
-            pi += 2;
-            ++si;
-            continue;
+            out.push_back({LikeToken::Char, p[++i]});
+        } else if (p[i] == U'%') {
+            if (out.empty() || out.back().kind != LikeToken::Many)
+                out.push_back({LikeToken::Many, 0});
+        } else if (p[i] == U'_') {
+            out.push_back({LikeToken::One, 0});
+        } else {
+            out.push_back({LikeToken::Char, p[i]});
         }
-        if (c == U'%') {
-            while (pi < p.size() && p[pi] == U'%') ++pi;
-            if (pi == p.size()) return true;
-            for (std::size_t k = si; k <= s.size(); ++k)
-                if (likeMatch(p, pi, s, k, esc, hasEsc, depth + 1)) return true;
+    }
+    return out;
+}
+
+bool likeMatch(const std::vector<LikeToken>& p, const std::vector<char32_t>& s) {
+    std::size_t pi = 0, si = 0;
+    std::size_t starP = std::string::npos, starS = 0;
+    while (si < s.size()) {
+        if (pi < p.size() &&
+            (p[pi].kind == LikeToken::One || (p[pi].kind == LikeToken::Char && p[pi].c == s[si]))) {
+            ++pi;
+            ++si;
+        } else if (pi < p.size() && p[pi].kind == LikeToken::Many) {
+            starP = pi++;
+            starS = si;
+        } else if (starP != std::string::npos) {
+            pi = starP + 1;
+            si = ++starS;
+        } else {
             return false;
         }
-        if (si >= s.size()) return false;
-        if (c != U'_' && c != s[si]) return false;
-        ++pi;
-        ++si;
     }
-    return si == s.size();
+    while (pi < p.size() && p[pi].kind == LikeToken::Many) ++pi;
+    return pi == p.size();
 }
 
 void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -588,7 +608,7 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             esc = e[0];
             hasEsc = true;
         }
-        sqlite3_result_int(ctx, likeMatch(p, 0, s, 0, esc, hasEsc, 0) ? 1 : 0);
+        sqlite3_result_int(ctx, likeMatch(likeTokens(p, esc, hasEsc), s) ? 1 : 0);
     });
 }
 

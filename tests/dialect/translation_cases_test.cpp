@@ -150,6 +150,10 @@ const Case kCases[] = {
     {"like_is_case_sensitive", "select count(*) from a where val like 'A%'", {{"0"}}},
     {"like_matches", "select count(*) from a where val like 'a_'", {{"3"}}},
     {"like_escape", "select count(*) from dual where 'a_b' like 'a\\_b' escape '\\'", {{"1"}}},
+    {"like_many_wildcards", "select count(*) from dual where 'abcabcabd' like '%a%b%c%d' and 'ab' not like '%a%b%c'",
+     {{"1"}}},
+    {"like_percent_escaped", "select count(*) from dual where '50%' like '50!%' escape '!' and '501' not like '50!%' escape '!'",
+     {{"1"}}},
     {"between_in_exists",
      "select id from a where id between 1 and 2 and id in (1, 3) and exists (select 1 from b where "
      "b.a_id = a.id)",
