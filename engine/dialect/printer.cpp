@@ -141,7 +141,7 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
                     throw DatabaseError("ORA-00947: not enough values");
                 sql += "VALUES (";
                 for (std::size_t i = 0; i < row.size(); ++i)
-                    sql += (i ? ", " : "") + assigned(*row[i], targets[i]->type);
+                    sql += (i ? ", " : "") + assigned(*row[i], *targets[i], t.physical);
                 sql += ")";
             }
             addStep(out, std::move(sql));
@@ -157,7 +157,7 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
                 for (const auto& c : t.columns)
                     if (c.name == name.text) col = &c;
                 sql += (first ? "" : ", ") + quoteIdentifier(col->physical) + " = " +
-                       assigned(*e, col->type);
+                       assigned(*e, *col, t.physical);
                 first = false;
             }
             if (st.where) sql += " WHERE " + expr(*st.where);
@@ -412,16 +412,41 @@ std::string Printer::coerced(const Expr& e, SqlType other) {
     return expr(e);
 }
 
-std::string Printer::assigned(const Expr& e, SqlType column) {
-    if (column == SqlType::Number && (e.type == SqlType::Text || e.kind == Expr::Kind::Bind))
-        return "ctb_to_number(" + expr(e) + ")";
-    if (column == SqlType::Date && (e.type == SqlType::Text || e.kind == Expr::Kind::Bind))
-        return "ctb_as_date(" + expr(e) + ")";
-    if ((column == SqlType::Text || column == SqlType::Clob) && e.type == SqlType::Number)
-        return "ctb_to_char(" + expr(e) + ")";
-    if ((column == SqlType::Text || column == SqlType::Clob) && e.type == SqlType::Date)
-        return "ctb_to_char_date(" + expr(e) + ")";
-    return expr(e);
+// A value stored into a table column: converted as the server converts it, then checked
+// against the column's declared size (NUMBER(p,s) rounds to s decimals and refuses more than
+// p - s integer digits; VARCHAR2(n) refuses more than n characters).
+std::string Printer::assigned(const Expr& e, const SourceColumn& column, const std::string& table) {
+    std::string v;
+    const SqlType t = column.type;
+    if (t == SqlType::Number && (e.type == SqlType::Text || e.kind == Expr::Kind::Bind))
+        v = "ctb_to_number(" + expr(e) + ")";
+    else if (t == SqlType::Date && (e.type == SqlType::Text || e.kind == Expr::Kind::Bind))
+        v = "ctb_as_date(" + expr(e) + ")";
+    else if ((t == SqlType::Text || t == SqlType::Clob) && e.type == SqlType::Number)
+        v = "ctb_to_char(" + expr(e) + ")";
+    else if ((t == SqlType::Text || t == SqlType::Clob) && e.type == SqlType::Date)
+        v = "ctb_to_char_date(" + expr(e) + ")";
+    else
+        v = expr(e);
+    if (e.kind == Expr::Kind::Null) return v;
+    std::string name;
+    std::size_t start = 0;
+    const std::string full = table + "." + column.physical;
+    while (start <= full.size()) {
+        const auto dot = full.find('.', start);
+        const std::string part =
+            full.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        name += (name.empty() ? "" : ".") + std::string("\"") + upper(part) + "\"";
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    if (t == SqlType::Number && column.precision > 0)
+        return "ctb_store_number(" + v + ", " + std::to_string(column.precision) + ", " +
+               std::to_string(column.scale) + ")";
+    if (t == SqlType::Text && column.length > 0)
+        return "ctb_store_text(" + v + ", " + std::to_string(column.length) + ", " +
+               quoteString(name) + ")";
+    return v;
 }
 
 std::string Printer::numeric(const Expr& e) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/database_error.h"
 #include "engine/routine_registry.h"
 #include "engine/server_state.h"
 

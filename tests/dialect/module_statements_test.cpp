@@ -196,3 +196,32 @@ TEST_F(ModuleDb, CacheIsDroppedWhenTheCatalogChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ModuleDb, StoringChecksTheDeclaredSizes) {
+    db->run("insert into tavro_fin.banco values (:c, :n)",
+            {param("C", num(1.4)), param("N", txt("BANCO"))});
+    auto r = db->run("select codigo_banco from tavro_fin.banco");
+    EXPECT_EQ(r.rows[0][0], "1");  // NUMBER(5) keeps no decimals
+    try {
+        db->run("insert into tavro_fin.banco values (123456, 'X')");
+        ADD_FAILURE() << "six digits went into NUMBER(5)";
+    } catch (const engine::DatabaseError& e) {
+        EXPECT_STREQ(e.what(),
+                     "ORA-01438: value larger than specified precision allowed for this column");
+    }
+    try {
+        db->run("update tavro_fin.banco set nome = :n", {param("N", txt(std::string(61, 'x')))});
+        ADD_FAILURE() << "61 characters went into VARCHAR2(60)";
+    } catch (const engine::DatabaseError& e) {
+        EXPECT_STREQ(e.what(),
+                     "ORA-12899: value too large for column \"TAVRO_FIN\".\"BANCO\".\"NOME\" "
+                     "(actual: 61, maximum: 60)");
+    }
+    db->run("update tavro_fin.banco set nome = :n",
+            {param("N", txt(std::string(30, 'a') + std::string("çãõéíóúâêôàü") +
+                            std::string(18, 'b')))});
+}
+
+}  // namespace
