@@ -246,6 +246,7 @@ TEST(CreateDemoDatabase, WritesTheDatabaseAndItsSettingsAndRefusesToOverwrite) {
     suite::createDemoDatabase(path, 1, 3);
     const auto settingsPath = suite::settingsPathFor(path);
     EXPECT_EQ(settingsPath, dir.file("demo.settings"));
+    EXPECT_FALSE(suite::readSettingsFor(dir.file("absent.db")));
     struct stat info {};
     ASSERT_EQ(::stat(settingsPath.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600);
