@@ -77,6 +77,10 @@ void createDemoDatabase(const std::string& path, int scale, std::uint64_t seed) 
         throw engine::DatabaseError("O banco de demonstração não pode ter a extensão .settings.");
     }
     std::error_code error;
+    const auto folder = std::filesystem::absolute(path, error).parent_path();
+    if (error || !std::filesystem::is_directory(folder, error)) {
+        throw engine::DatabaseError("A pasta " + folder.string() + " não existe.");
+    }
     if (std::filesystem::exists(path, error) || error) {
         throw engine::DatabaseError("O arquivo " + path +
                                     " já existe; o banco de demonstração não o substitui.");

@@ -1437,7 +1437,7 @@ void DemoGenerator::Impl::unidentifiedCredit(const Company& company, double day,
     const std::int64_t account = company.accounts.front();
     const Cents value = rnd_.between(std::int64_t{10000}, std::int64_t{2500000});
     const std::int64_t movement =
-        bankMovement(account, day, value, true, 6, 0, 0, 'I', "CRED " + std::to_string(day));
+        bankMovement(account, day, value, true, 6, 0, 0, 'I', "CRED " + std::to_string(seqCredit_ + 1));
     const std::int64_t credit = ++seqCredit_;
     std::int64_t customer = type == 'I' ? 0 : pickCustomer();
     double identified = 0;
@@ -1712,7 +1712,7 @@ void DemoGenerator::Impl::directBankMovements(const Company& company, double day
     if (company.code == 1 && rnd_.chance(0.08)) {
         // A manual entry without any ledger account: the online accounting refuses it.
         bankMovement(11, day, rnd_.between(std::int64_t{1000}, std::int64_t{90000}), false, 8,
-                     rnd_.chance(0.3) ? 399 : 0, 0, 'M', "SEM CONTA " + std::to_string(day));
+                     rnd_.chance(0.3) ? 399 : 0, 0, 'M', "SEM CONTA " + dateText(day, '/'));
     }
 }
 

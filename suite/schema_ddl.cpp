@@ -672,8 +672,8 @@ CREATE TABLE tavro_mat.movimento_estoque (
     CONSTRAINT pk_movimento_estoque PRIMARY KEY (id_movimento_estoque),
     CONSTRAINT fk_movimento_estoque_estoque FOREIGN KEY (codigo_almoxarifado, codigo_material) REFERENCES tavro_mat.estoque (codigo_almoxarifado, codigo_material)
 );
-CREATE INDEX ix_movimento_estoque_material ON tavro_mat.movimento_estoque (codigo_material, data);
-CREATE INDEX ix_movimento_estoque_almox ON tavro_mat.movimento_estoque (codigo_almoxarifado, codigo_material, data);
+CREATE INDEX ix_movimento_estoque_material ON tavro_mat.movimento_estoque (codigo_material, data, tipo, id_movimento_estoque, codigo_almoxarifado, quantidade, valor_total);
+CREATE INDEX ix_movimento_estoque_almox ON tavro_mat.movimento_estoque (codigo_almoxarifado, codigo_material, data, tipo, quantidade, quantidade_volumes);
 
 CREATE TABLE tavro_mat.item_entrada (
     sequencial_item_entrada NUMBER(12) NOT NULL,

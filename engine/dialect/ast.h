@@ -104,6 +104,9 @@ struct SourceColumn {
     std::string name;      // as the server names it (capitals unless quoted)
     std::string physical;  // as SQLite knows it
     SqlType type = SqlType::Unknown;
+    int precision = 0;  // NUMBER(p,s) of a table column; 0 when not declared
+    int scale = 0;
+    int length = 0;  // VARCHAR2(n) / CHAR(n) of a table column; 0 when not declared
 };
 
 struct TableRef {

@@ -51,7 +51,7 @@ const BuiltinFunction kFunctions[] = {
     {"AVG", 1, 1, R::Number, true},
     {"MIN", 1, 1, R::FirstArg, true},
     {"MAX", 1, 1, R::FirstArg, true},
-    {"COUNT", 0, 1, R::Number, true},
+    {"COUNT", 1, 1, R::Number, true},
     {"ROW_NUMBER", 0, 0, R::Number, true, true},
     {"RANK", 0, 0, R::Number, true, true},
     {"DENSE_RANK", 0, 0, R::Number, true, true},

@@ -14,6 +14,34 @@ std::string upper(std::string_view s) {
     return r;
 }
 
+// NUMBER(p,s) and VARCHAR2(n) of a declared type: the limits the server checks on storing.
+void declaredSize(std::string_view declared, SourceColumn& c) {
+    const auto open = declared.find('(');
+    if (open == std::string_view::npos) return;
+    int first = 0, second = 0;
+    bool comma = false, digits = false;
+    for (std::size_t i = open + 1; i < declared.size() && declared[i] != ')'; ++i) {
+        const char ch = declared[i];
+        if (ch == ',') {
+            comma = true;
+        } else if (ch >= '0' && ch <= '9') {
+            int& v = comma ? second : first;
+            if (v < 100000) v = v * 10 + (ch - '0');
+            digits = true;
+        } else if (ch != ' ') {
+            return;  // NUMBER(*,2) and the like: no check
+        }
+    }
+    if (!digits) return;
+    if (c.type == SqlType::Number && declared.substr(0, 6) != "FLOAT(" && first > 0 &&
+        first <= 38 && second >= 0 && second <= first) {
+        c.precision = first;
+        c.scale = second;
+    } else if (c.type == SqlType::Text && first > 0) {
+        c.length = first;
+    }
+}
+
 }  // namespace
 
 const std::vector<SourceColumn>* Catalog::columns(const std::string& physical) {
@@ -33,6 +61,7 @@ const std::vector<SourceColumn>* Catalog::columns(const std::string& physical) {
             c.physical = name ? name : "";
             c.name = upper(c.physical);
             c.type = typeOfDeclared(type ? type : "");
+            declaredSize(type ? type : "", c);
             found.push_back(std::move(c));
         }
         if (!found.empty()) cols = std::move(found);

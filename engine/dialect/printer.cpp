@@ -53,6 +53,11 @@ std::string Printer::quoteString(const std::string& s) {
     std::string r = "'";
     for (char c : s) {
         if (c == '\'') r += '\'';
+        if (c == '\x01' || c == '\x02') {
+            // the control characters that mark placeholders are written as char() calls
+            r += "' || char(" + std::to_string(static_cast<int>(c)) + ") || '";
+            continue;
+        }
         r += c;
     }
     return r + "'";
@@ -62,11 +67,28 @@ std::string Printer::routineFunctionName(const std::string& qualifiedName) {
     return quoteIdentifier(lower(qualifiedName));
 }
 
+std::string Printer::placeholder(sqlite::Binding binding) {
+    bindings_.push_back(std::move(binding));
+    return "\x01" + std::to_string(bindings_.size() - 1) + "\x02";
+}
+
 void Printer::addStep(sqlite::TranslatedStatement& out, std::string sql,
                       std::vector<ColumnInfo> columns) {
     sqlite::TranslatedStep step;
-    step.sql = std::move(sql);
-    step.bindings = std::move(bindings_);
+    // placeholders become `?` with their bindings in the order they stand in the text (the
+    // printer may write the parts of an expression in any order)
+    step.sql.reserve(sql.size());
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        if (sql[i] != '\x01') {
+            step.sql += sql[i];
+            continue;
+        }
+        const std::size_t close = sql.find('\x02', i);
+        const std::size_t k = std::stoul(sql.substr(i + 1, close - i - 1));
+        step.bindings.push_back(bindings_.at(k));
+        step.sql += '?';
+        i = close;
+    }
     bindings_.clear();
     step.columns = std::move(columns);
     out.steps.push_back(std::move(step));
@@ -119,7 +141,7 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
                     throw DatabaseError("ORA-00947: not enough values");
                 sql += "VALUES (";
                 for (std::size_t i = 0; i < row.size(); ++i)
-                    sql += (i ? ", " : "") + assigned(*row[i], targets[i]->type);
+                    sql += (i ? ", " : "") + assigned(*row[i], *targets[i], t.physical);
                 sql += ")";
             }
             addStep(out, std::move(sql));
@@ -135,7 +157,7 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
                 for (const auto& c : t.columns)
                     if (c.name == name.text) col = &c;
                 sql += (first ? "" : ", ") + quoteIdentifier(col->physical) + " = " +
-                       assigned(*e, col->type);
+                       assigned(*e, *col, t.physical);
                 first = false;
             }
             if (st.where) sql += " WHERE " + expr(*st.where);
@@ -197,12 +219,11 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
         case K::SetRole: {
             const RoutineDef* def = RoutineRegistry::global().find("SYS.SET_ROLE");
             if (!def) throw DatabaseError("ORA-01919: role '" + st.role + "' does not exist");
-            bindings_.push_back(sqlite::Binding{"", Value::fromText(st.role)});
-            if (st.password.empty())
-                bindings_.push_back(sqlite::Binding{"", Value()});
-            else
-                bindings_.push_back(sqlite::Binding{"", Value::fromText(st.password)});
-            addStep(out, "SELECT " + routineFunctionName(def->name) + "(?, ?)");
+            const std::string role = placeholder(sqlite::Binding{"", Value::fromText(st.role)});
+            const std::string password = placeholder(
+                sqlite::Binding{"", st.password.empty() ? Value() : Value::fromText(st.password)});
+            addStep(out, "SELECT " + routineFunctionName(def->name) + "(" + role + ", " + password +
+                             ")");
             addStep(out, kNoop);
             return;
         }
@@ -391,16 +412,41 @@ std::string Printer::coerced(const Expr& e, SqlType other) {
     return expr(e);
 }
 
-std::string Printer::assigned(const Expr& e, SqlType column) {
-    if (column == SqlType::Number && (e.type == SqlType::Text || e.kind == Expr::Kind::Bind))
-        return "ctb_to_number(" + expr(e) + ")";
-    if (column == SqlType::Date && (e.type == SqlType::Text || e.kind == Expr::Kind::Bind))
-        return "ctb_as_date(" + expr(e) + ")";
-    if ((column == SqlType::Text || column == SqlType::Clob) && e.type == SqlType::Number)
-        return "ctb_to_char(" + expr(e) + ")";
-    if ((column == SqlType::Text || column == SqlType::Clob) && e.type == SqlType::Date)
-        return "ctb_to_char_date(" + expr(e) + ")";
-    return expr(e);
+// A value stored into a table column: converted as the server converts it, then checked
+// against the column's declared size (NUMBER(p,s) rounds to s decimals and refuses more than
+// p - s integer digits; VARCHAR2(n) refuses more than n characters).
+std::string Printer::assigned(const Expr& e, const SourceColumn& column, const std::string& table) {
+    std::string v;
+    const SqlType t = column.type;
+    if (t == SqlType::Number && (e.type == SqlType::Text || e.kind == Expr::Kind::Bind))
+        v = "ctb_to_number(" + expr(e) + ")";
+    else if (t == SqlType::Date && (e.type == SqlType::Text || e.kind == Expr::Kind::Bind))
+        v = "ctb_as_date(" + expr(e) + ")";
+    else if ((t == SqlType::Text || t == SqlType::Clob) && e.type == SqlType::Number)
+        v = "ctb_to_char(" + expr(e) + ")";
+    else if ((t == SqlType::Text || t == SqlType::Clob) && e.type == SqlType::Date)
+        v = "ctb_to_char_date(" + expr(e) + ")";
+    else
+        v = expr(e);
+    if (e.kind == Expr::Kind::Null) return v;
+    std::string name;
+    std::size_t start = 0;
+    const std::string full = table + "." + column.physical;
+    while (start <= full.size()) {
+        const auto dot = full.find('.', start);
+        const std::string part =
+            full.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        name += (name.empty() ? "" : ".") + std::string("\"") + upper(part) + "\"";
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    if (t == SqlType::Number && column.precision > 0)
+        return "ctb_store_number(" + v + ", " + std::to_string(column.precision) + ", " +
+               std::to_string(column.scale) + ")";
+    if (t == SqlType::Text && column.length > 0)
+        return "ctb_store_text(" + v + ", " + std::to_string(column.length) + ", " +
+               quoteString(name) + ")";
+    return v;
 }
 
 std::string Printer::numeric(const Expr& e) {
@@ -537,8 +583,7 @@ std::string Printer::expr(const Expr& e) {
         case K::String:
             return quoteString(e.op);
         case K::Bind:
-            bindings_.push_back(sqlite::Binding{upper(e.op), Value()});
-            return "?";
+            return placeholder(sqlite::Binding{upper(e.op), Value()});
         case K::Column:
             return quoteIdentifier(e.source->sqlAlias) + "." + quoteIdentifier(e.physical);
         case K::Rowid:
@@ -570,7 +615,7 @@ std::string Printer::expr(const Expr& e) {
                 while (!stack.empty()) {
                     const Expr* x = stack.back();
                     stack.pop_back();
-                    if (x->kind == K::Binary && x->op == "||" && !x->parenthesized) {
+                    if (x->kind == K::Binary && x->op == "||" && (x == &e || !x->parenthesized)) {
                         stack.push_back(x->args[1].get());
                         stack.push_back(x->args[0].get());
                     } else {

@@ -40,8 +40,9 @@ private:
     std::string window(const WindowSpec& w);
     std::string args(const Expr& e, std::size_t from = 0);
     std::string coerced(const Expr& e, SqlType other);
-    std::string assigned(const Expr& e, SqlType column);
+    std::string assigned(const Expr& e, const SourceColumn& column, const std::string& table);
     std::string createTable(const Statement& st);
+    std::string placeholder(sqlite::Binding binding);
 
     sqlite3* db_;
     std::vector<sqlite::Binding> bindings_;

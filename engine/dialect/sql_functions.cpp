@@ -45,6 +45,16 @@ char decimalSeparator(sqlite3_context* ctx) {
     return '.';
 }
 
+// A whole number from a double, held within ±2^53 (beyond it no position or count means
+// anything, and the conversion of a larger double would be undefined).
+long long wholeNumber(double v) {
+    if (std::isnan(v)) return 0;
+    v = std::trunc(v);
+    if (v > 9007199254740992.0) return 9007199254740992LL;
+    if (v < -9007199254740992.0) return -9007199254740992LL;
+    return static_cast<long long>(v);
+}
+
 bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
 
 std::string text(sqlite3_value* v) {
@@ -259,7 +269,7 @@ void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 int places(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (argc < 2) return 0;
     const double p = number(ctx, argv[1]);
-    return static_cast<int>(std::trunc(p));
+    return static_cast<int>(std::clamp(wholeNumber(p), -1000LL, 1000LL));
 }
 
 void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -343,6 +353,36 @@ void fnPower(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     });
 }
 
+// A number stored into NUMBER(p,s): rounded to s decimals; more integer digits than p - s is
+// the server's ORA-01438.
+void fnStoreNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        const int p = sqlite3_value_int(argv[1]), sc = sqlite3_value_int(argv[2]);
+        const double v = NumberText::roundDecimal(number(ctx, argv[0]), sc);
+        if (std::fabs(v) >= std::pow(10.0, p - sc))
+            fail("ORA-01438: value larger than specified precision allowed for this column");
+        resultNumber(ctx, v);
+    });
+}
+
+// A text stored into VARCHAR2(n): at most n characters (ORA-12899).
+void fnStoreText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    const int t = sqlite3_value_type(argv[0]);
+    if (t == SQLITE_BLOB) return sqlite3_result_value(ctx, argv[0]);
+    const std::string s = text(argv[0]);
+    const long long n = sqlite3_value_int64(argv[1]);
+    const long long actual = static_cast<long long>(TextUtf8::decode(s).size());
+    if (actual > n) {
+        const std::string message = "ORA-12899: value too large for column " + text(argv[2]) +
+                                    " (actual: " + std::to_string(actual) +
+                                    ", maximum: " + std::to_string(n) + ")";
+        return sqlite3_result_error(ctx, message.c_str(), -1);
+    }
+    resultText(ctx, s);
+}
+
 // ---- text
 
 void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -356,7 +396,7 @@ void fnSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     guarded(ctx, [&] {
         const auto cps = TextUtf8::decode(text(argv[0]));
         const long long n = static_cast<long long>(cps.size());
-        long long pos = static_cast<long long>(std::trunc(number(ctx, argv[1])));
+        long long pos = wholeNumber(number(ctx, argv[1]));
         if (pos == 0) pos = 1;
         if (pos < 0) pos = n + pos + 1;
         if (pos < 1 || pos > n) return sqlite3_result_null(ctx);
@@ -376,8 +416,8 @@ void fnInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     guarded(ctx, [&] {
         const auto s = TextUtf8::decode(text(argv[0]));
         const auto sub = TextUtf8::decode(text(argv[1]));
-        long long pos = argc > 2 ? static_cast<long long>(std::trunc(number(ctx, argv[2]))) : 1;
-        long long occ = argc > 3 ? static_cast<long long>(std::trunc(number(ctx, argv[3]))) : 1;
+        long long pos = argc > 2 ? wholeNumber(number(ctx, argv[2])) : 1;
+        long long occ = argc > 3 ? wholeNumber(number(ctx, argv[3])) : 1;
         if (pos == 0 || occ < 1) fail("ORA-01428: argument is out of range");
         const long long n = static_cast<long long>(s.size()),
                         m = static_cast<long long>(sub.size());
@@ -543,34 +583,54 @@ void fnAscii(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(cps[0]));
 }
 
-// LIKE as the server's: case-sensitive, % and _ over characters, optional escape.
-bool likeMatch(const std::vector<char32_t>& p, std::size_t pi, const std::vector<char32_t>& s,
-               std::size_t si, char32_t esc, bool hasEsc, int depth) {
-    if (depth > 1000) return false;
-    while (pi < p.size()) {
-        char32_t c = p[pi];
-        if (hasEsc && c == esc) {
-            if (pi + 1 >= p.size())
+// LIKE as the server's: case-sensitive, % and _ over characters, optional escape. Matched
+// greedily with one backtracking point, so that no pattern takes more than
+// length(pattern) * length(text) steps.
+struct LikeToken {
+    enum Kind { Char, One, Many } kind;
+    char32_t c;
+};
+
+std::vector<LikeToken> likeTokens(const std::vector<char32_t>& p, char32_t esc, bool hasEsc) {
+    std::vector<LikeToken> out;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if (hasEsc && p[i] == esc) {
+            if (i + 1 >= p.size())
                 throw Failure{
                     "ORA-01424: missing or illegal character following the escape character"};
-            if (si >= s.size() || s[si] != p[pi + 1]) return false;
-            pi += 2;
-            ++si;
-            continue;
+            out.push_back({LikeToken::Char, p[++i]});
+        } else if (p[i] == U'%') {
+            if (out.empty() || out.back().kind != LikeToken::Many)
+                out.push_back({LikeToken::Many, 0});
+        } else if (p[i] == U'_') {
+            out.push_back({LikeToken::One, 0});
+        } else {
+            out.push_back({LikeToken::Char, p[i]});
         }
-        if (c == U'%') {
-            while (pi < p.size() && p[pi] == U'%') ++pi;
-            if (pi == p.size()) return true;
-            for (std::size_t k = si; k <= s.size(); ++k)
-                if (likeMatch(p, pi, s, k, esc, hasEsc, depth + 1)) return true;
+    }
+    return out;
+}
+
+bool likeMatch(const std::vector<LikeToken>& p, const std::vector<char32_t>& s) {
+    std::size_t pi = 0, si = 0;
+    std::size_t starP = std::string::npos, starS = 0;
+    while (si < s.size()) {
+        if (pi < p.size() &&
+            (p[pi].kind == LikeToken::One || (p[pi].kind == LikeToken::Char && p[pi].c == s[si]))) {
+            ++pi;
+            ++si;
+        } else if (pi < p.size() && p[pi].kind == LikeToken::Many) {
+            starP = pi++;
+            starS = si;
+        } else if (starP != std::string::npos) {
+            pi = starP + 1;
+            si = ++starS;
+        } else {
             return false;
         }
-        if (si >= s.size()) return false;
-        if (c != U'_' && c != s[si]) return false;
-        ++pi;
-        ++si;
     }
-    return si == s.size();
+    while (pi < p.size() && p[pi].kind == LikeToken::Many) ++pi;
+    return pi == p.size();
 }
 
 void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -588,7 +648,7 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             esc = e[0];
             hasEsc = true;
         }
-        sqlite3_result_int(ctx, likeMatch(p, 0, s, 0, esc, hasEsc, 0) ? 1 : 0);
+        sqlite3_result_int(ctx, likeMatch(likeTokens(p, esc, hasEsc), s) ? 1 : 0);
     });
 }
 
@@ -623,8 +683,8 @@ void fnAddMonths(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     guarded(ctx, [&] {
         const double n = number(ctx, argv[1]);
-        sqlite3_result_double(ctx,
-                              addMonths(date(ctx, argv[0]), static_cast<long long>(std::trunc(n))));
+        sqlite3_result_double(
+            ctx, addMonths(date(ctx, argv[0]), std::clamp(wholeNumber(n), -200000LL, 200000LL)));
     });
 }
 
@@ -768,6 +828,8 @@ void SqlFunctions::install(sqlite3* db) {
     define(db, "ctb_sub", 2, fnSub);
     define(db, "ctb_mul", 2, fnMul);
     define(db, "ctb_as_date", 1, fnAsDate);
+    define(db, "ctb_store_number", 3, fnStoreNumber);
+    define(db, "ctb_store_text", 3, fnStoreText);
     for (int n = 1; n <= 2; ++n) {
         define(db, "ctb_to_number", n, fnToNumber);
         define(db, "ctb_to_char", n, fnToChar);

@@ -30,6 +30,7 @@ const char* const kFixture[] = {
     "insert into tavro.m (id, valor, txt, d) values (2, 0.2, 'Ação', "
     "to_date('31/01/2024','DD/MM/YYYY'))",
     "insert into tavro.m (id, valor, txt, d) values (3, -0.3, null, null)",
+    "insert into tavro.m (id, valor) values (9, 0.125)",
 };
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -150,6 +151,13 @@ const Case kCases[] = {
     {"like_is_case_sensitive", "select count(*) from a where val like 'A%'", {{"0"}}},
     {"like_matches", "select count(*) from a where val like 'a_'", {{"3"}}},
     {"like_escape", "select count(*) from dual where 'a_b' like 'a\\_b' escape '\\'", {{"1"}}},
+    {"like_many_wildcards",
+     "select count(*) from dual where 'abcabcabd' like '%a%b%c%d' and 'ab' not like '%a%b%c'",
+     {{"1"}}},
+    {"like_percent_escaped",
+     "select count(*) from dual where '50%' like '50!%' escape '!' and '501' not like '50!%' "
+     "escape '!'",
+     {{"1"}}},
     {"between_in_exists",
      "select id from a where id between 1 and 2 and id in (1, 3) and exists (select 1 from b where "
      "b.a_id = a.id)",
@@ -161,6 +169,13 @@ const Case kCases[] = {
      "select case id when 1 then 'um' else 'outro' end, case when id > 2 then 'big' end from a "
      "order by id",
      {{"um", "null"}, {"outro", "null"}, {"outro", "big"}}},
+    {"binds_keep_their_order",
+     "select :a || '-' || :b, :b - :a, decode(:a, 1, :b, :a) from dual",
+     {{"1-5", "4", "5"}},
+     nullptr,
+     {param("A", num(1)), param("B", num(5))}},
+    // ---- storing into declared sizes
+    {"number_scale_rounds_on_insert", "select valor from m where id = 9", {{"0.13"}}},
     // ---- numbers
     {"round_is_decimal",
      "select round(1.005, 2), round(2.5), round(-2.5), round(1234.5678, -2) from dual",
@@ -173,9 +188,10 @@ const Case kCases[] = {
      "select sum(valor) over () from m where id = 3",
      {{"-0.29999999999999999"}}},
     {"balance_cancels_to_zero",
-     "select count(*) from dual where (select sum(valor) from m) <> 0",
+     "select count(*) from dual where (select sum(valor) from m where id < 9) <> 0",
      {{"0"}}},
     {"difference_cancels", "select 0.1 + 0.2 - 0.3 from dual", {{"0"}}},
+    {"sum_over_stored_amounts", "select sum(valor) from m where id <> 9", {{"0"}}},
     {"to_number", "select to_number('12.5') + 1 from dual", {{"13.5"}}},
     {"to_number_invalid", "select to_number('abc') from dual", {}, "ORA-01722: invalid number"},
     {"mod_abs_sign",
@@ -190,6 +206,10 @@ const Case kCases[] = {
      "select substr('ABCDEF', 0, 2), substr('ABCDEF', -3), substr('ABC', 5), substr('ABC', 2, 0) "
      "from dual",
      {{"AB", "DEF", "null", "null"}}},
+    {"substr_far_positions",
+     "select substr('ABC', 777777777777777777770, 2), substr('ABC', -99999999999999999999) from "
+     "dual",
+     {{"null", "null"}}},
     {"replace_with_null_removes",
      "select replace('01.02.2024', '.', null), replace('abc', 'b') from dual",
      {{"01022024", "ac"}}},
@@ -293,6 +313,10 @@ const Case kCases[] = {
      {},
      "ORA-00904: \"TAVRO\".\"PKG_NADA\".\"F\": invalid identifier"},
     {"ambiguous_column", "select id from a, b", {}, "ORA-00918: column ambiguously defined"},
+    {"count_without_argument",
+     "select count() from dual",
+     {},
+     "ORA-00909: invalid number of arguments"},
     {"syntax_error", "select from a", {}, "ORA-00936: missing expression"},
     {"trailing_garbage",
      "select 1 from dual dual2 dual3",

@@ -9,6 +9,7 @@
 #include "suite/demo_database.h"
 #include "suite/demo_generator.h"
 #include "suite_fixture.h"
+#include "tests/dialect/module_statements.h"
 
 using namespace suite_test;
 using engine::Value;
@@ -245,6 +246,7 @@ TEST(CreateDemoDatabase, WritesTheDatabaseAndItsSettingsAndRefusesToOverwrite) {
     suite::createDemoDatabase(path, 1, 3);
     const auto settingsPath = suite::settingsPathFor(path);
     EXPECT_EQ(settingsPath, dir.file("demo.settings"));
+    EXPECT_FALSE(suite::readSettingsFor(dir.file("absent.db")));
     struct stat info {};
     ASSERT_EQ(::stat(settingsPath.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600);
@@ -286,7 +288,116 @@ TEST(CreateDemoDatabase, WritesTheDatabaseAndItsSettingsAndRefusesToOverwrite) {
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(other));
     EXPECT_NE(errorOf([&] { suite::createDemoDatabase(dir.file("z.db"), 0, 3); }), "(no error)");
+    EXPECT_NE(
+        errorOf([&] { suite::createDemoDatabase(dir.file("none/z.db"), 1, 3); }).find("não existe"),
+        std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.file("z.db")));
+}
+
+}  // namespace
+
+namespace {
+
+// The module's own statements (as the dialect's tests keep them) over the demo: every line of
+// both statements has something to show.
+
+std::vector<engine::BoundParam> reportParams(std::int64_t breakdown) {
+    return {{"DATA_BASE", date(2025, 6, 18)},
+            {"CODIGO_EMPRESA", num(1)},
+            {"EMPRESA", num(1)},
+            {"1", text("ORA-00001: unique constraint (TAVRO_FIS.PK_EMPRESA) violated")},
+            {"LISTAR_OBJETO_CUSTO", Value::fromInteger(breakdown)},
+            {"RECEITAS_VENDAS", num(100)},
+            {"ESTOQUE_INICIAL", num(10)},
+            {"COMPRAS", num(20)},
+            {"ESTOQUE_FINAL", num(5)},
+            {"VALOR_VENDA", num(100)},
+            {"LUCRO_BRUTO", num(60.5)},
+            {"TOTAL_DESPESAS", num(-10.25)},
+            {"WORDSEARCH", text("%A%")},
+            {"VALOR", text("%a%")},
+            {"CODIGO", text("2")}};
+}
+
+TEST_F(DemoTest, TheModulesStatementsRunAndEveryLineHasSomething) {
+    if (!ensureTranslator()) GTEST_SKIP() << "the dialect translator is not in the engine";
+    auto& connection = db_->connection();
+    connection.state().user = logins_.user;
+    const auto params = reportParams(1);
+    for (const auto& s : dialect_test::moduleStatements()) {
+        EXPECT_EQ(errorOf([&] { connection.query(s.sql, params); }), "(no error)") << s.name;
+    }
+
+    // Balance sheet: the seventeen lines, each with an amount.
+    const auto balance = connection.query(dialect_test::balanceSheet(), params);
+    struct Line {
+        int group;
+        int subgroup;  // 0: any
+        const char* name;
+    };
+    const Line lines[] = {
+        {101, 0, "BANCOS"},
+        {102, 0, "CLIENTES"},
+        {103, 0, "ESTOQUES"},
+        {104, 1, "ADIANTAMENTOS"},
+        {105, 9999, "DEVOLUCOES DE COMPRAS"},
+        {105, 9998, "RECEBIMENTOS A REGULARIZAR"},
+        {180, 0, "EMPRESTIMOS A RECEBER"},
+        {199, 9997, "RENEGOCIACOES"},
+        {199, 35, "DIVERSOS"},
+        {201, 57, "FORNECEDORES"},
+        {202, 1, "ADIANTAMENTO CLIENTES"},
+        {202, 2, "CREDITOS NAO IDENTIFICADOS"},
+        {203, 1, "DEVOLUCOES DE VENDAS"},
+        {280, 0, "EMPRESTIMOS A PAGAR"},
+        {299, 70, "DIVERSOS (payables)"},
+        {299, 9996, "RENEGOCIACOES (payables)"},
+        {900, 999, "RESULTADO DO PERIODO"},
+    };
+    for (const auto& line : lines) {
+        bool found = false;
+        for (const auto& row : balance) {
+            if (row[2].asFloat() == line.group &&
+                (line.subgroup == 0 || row[5].asFloat() == line.subgroup) && !row[9].isNull() &&
+                row[9].asFloat() != 0) {
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found) << line.name;
+    }
+
+    // Income statement: movement by family and group, the statement's columns, the expenses.
+    const auto movement = connection.query(dialect_test::incomeStatementMovement(), params);
+    ASSERT_FALSE(movement.empty());
+    double sales = 0, purchases = 0, opening = 0, closing = 0;
+    for (const auto& row : movement) {
+        sales += row[11].asFloat();
+        purchases += row[8].asFloat();
+        opening += row[5].asFloat();
+        closing += row[14].asFloat();
+    }
+    EXPECT_GT(sales, 0);
+    EXPECT_GT(purchases, 0);
+    EXPECT_GT(opening, 0);
+    EXPECT_GT(closing, 0);
+    const auto gross = connection.query(dialect_test::incomeStatementGrossProfit(), params);
+    ASSERT_EQ(gross.size(), 1u);
+    const char* columns[] = {
+        "RECEITAS_VENDAS",   "DEVOLUCAO_VENDAS",      "RECEITA_LIQUIDA",   "ESTOQUE_INICIAL",
+        "COMPRAS",           "DEVOLUCAO_COMPRAS",     "ESTOQUE_FINAL",     "CMV",
+        "LUCRO_BRUTO",       "DESCONTOS_CONCEDIDOS",  "JUROS_COBRADOS",    "ABATIMENTO_CONCEDIDO",
+        "ABATIMENTO_ACORDO", "BAIXA_CANCELAMENTO",    "DESCONTOS_OBTIDOS", "JUROS_PAGOS",
+        "RECEITAS_DIVERSAS", "LUCRO_BRUTO_ATUALIZADO"};
+    for (std::size_t i = 0; i < gross[0].size() && i < std::size(columns); ++i) {
+        EXPECT_FALSE(gross[0][i].isNull()) << columns[i];
+    }
+    const auto expenses = connection.query(dialect_test::incomeStatementExpenses(), params);
+    ASSERT_FALSE(expenses.empty());
+    bool withObject = false, withoutObject = false;
+    for (const auto& row : expenses) {
+        (row[2].isNull() ? withoutObject : withObject) = true;
+    }
+    EXPECT_TRUE(withObject && withoutObject);
 }
 
 }  // namespace

@@ -1,0 +1,1 @@
+delete tavro.tavro_session where name like '*BDE*%'

@@ -1,0 +1,1 @@
+select add_months(d, 1), last_day(to_date('15/02/2023', 'DD/MM/YYYY')) from m where id = 2

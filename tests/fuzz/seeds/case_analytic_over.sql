@@ -1,0 +1,1 @@
+select id, sum(id) over () total, row_number() over (partition by a_id order by id desc) rn, count(*) over (partition by a_id) cnt from b order by id

@@ -1,0 +1,1 @@
+select sum(valor) over () from m where id = 3

@@ -1,0 +1,1 @@
+select a.id, b.id from a left join b on b.a_id = a.id and b.id > 10 order by 1, 2

@@ -1,0 +1,1 @@
+select a.id from a, b where b.a_id(+) = a.id and b.id is null

@@ -1,0 +1,1 @@
+select count(*) from dual where (select sum(valor) from m) <> 0

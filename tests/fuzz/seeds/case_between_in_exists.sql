@@ -1,0 +1,1 @@
+select id from a where id between 1 and 2 and id in (1, 3) and exists (select 1 from b where b.a_id = a.id)

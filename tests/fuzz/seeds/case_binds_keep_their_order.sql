@@ -1,0 +1,1 @@
+select :a || '-' || :b, :b - :a, decode(:a, 1, :b, :a) from dual

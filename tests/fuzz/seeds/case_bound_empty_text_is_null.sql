@@ -1,0 +1,1 @@
+select nvl(:p, 'vazio') from dual

@@ -1,0 +1,1 @@
+select case id when 1 then 'um' else 'outro' end, case when id > 2 then 'big' end from a order by id

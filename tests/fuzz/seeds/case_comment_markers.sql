@@ -1,0 +1,1 @@
+select * from (select id from a) /* Clausula WHERE */ where id = 2 /* Clausula ORDER BY */ -- end

@@ -1,0 +1,1 @@
+select d + 1, d - 31, to_date('01/03/2024', 'DD/MM/YYYY') - d from m where id = 2

@@ -1,0 +1,1 @@
+select decode(null, null, 'match', 'no'), decode(1, 2, 'two', 'other') from dual

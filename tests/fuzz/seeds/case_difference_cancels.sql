@@ -1,0 +1,1 @@
+select 0.1 + 0.2 - 0.3 from dual

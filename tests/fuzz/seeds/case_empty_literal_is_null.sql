@@ -1,0 +1,1 @@
+select nvl('', 'x') v, case when '' is null then 1 else 0 end n from dual

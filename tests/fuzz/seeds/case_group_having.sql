@@ -1,0 +1,1 @@
+select a_id, count(*) from b group by a_id having count(*) > 1

@@ -1,0 +1,1 @@
+select instr('abcabc', 'c', 1, 2), length('ação'), lpad('7', 3, '0'), rtrim('ab  '), trim('  x  ') from dual

@@ -1,0 +1,1 @@
+select count(*) from dual where 'abcabcabd' like '%a%b%c%d' and 'ab' not like '%a%b%c'

@@ -1,0 +1,1 @@
+select count(*) from dual where '50%' like '50!%' escape '!' and '501' not like '50!%' escape '!'

@@ -1,0 +1,1 @@
+select mod(7, 3), abs(-2), sign(-5), floor(2.5), ceil(2.1) from dual

@@ -1,0 +1,1 @@
+select months_between(to_date('31/03/2024','DD/MM/YYYY'), to_date('29/02/2024','DD/MM/YYYY')) from dual

@@ -1,0 +1,1 @@
+select 2 + 3 * 4 - 1 from dual

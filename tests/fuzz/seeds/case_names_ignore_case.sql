@@ -1,0 +1,1 @@
+select A.Val from TAVRO.A a where A.ID = 1

@@ -1,0 +1,1 @@
+select id from a where id not in (select a_id from b) order by 1

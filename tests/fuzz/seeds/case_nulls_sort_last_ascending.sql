@@ -1,0 +1,1 @@
+select val from b order by val

@@ -1,0 +1,1 @@
+select nvl2(val, 'has', 'none'), coalesce(val, 'x', 'y') from b where id = 12

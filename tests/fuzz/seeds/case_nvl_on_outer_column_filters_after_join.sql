@@ -1,0 +1,1 @@
+select a.id, b.id from a, b where b.a_id(+) = a.id and nvl(b.val, 'x') = 'x' order by 1

@@ -1,0 +1,1 @@
+select a.id, b.id, c.id from c, b, a where c.b_id(+) = b.id and b.a_id(+) = a.id order by 1, 2, 3

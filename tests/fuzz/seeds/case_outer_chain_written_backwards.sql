@@ -1,0 +1,1 @@
+select a.id, b.id, c.id from a, b, c where b.id = c.b_id(+) and a.id = b.a_id(+) order by 1, 2, 3

@@ -1,0 +1,1 @@
+select a.id, b.id from a, b where b.id(+) = a.id + 9 order by 1

@@ -1,0 +1,1 @@
+select 1 from a, b where b.a_id(+) = a.id and a.id(+) = b.a_id

@@ -1,0 +1,1 @@
+select 1 from a, b where b.a_id(+) in (1, 2) and b.id = a.id

@@ -1,0 +1,1 @@
+select b.id(+) from a, b

@@ -1,0 +1,1 @@
+select 1 from a join b on b.a_id = a.id, c where c.b_id(+) = b.id

@@ -1,0 +1,1 @@
+select a.id, b.id from tavro.b b, tavro.a a where a.id = b.a_id(+) order by 1, 2

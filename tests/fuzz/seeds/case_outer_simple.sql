@@ -1,0 +1,1 @@
+select a.id, b.id from tavro.a a, tavro.b b where b.a_id(+) = a.id order by a.id, b.id

@@ -1,0 +1,1 @@
+select a.id, c.id, b.id from a, c, b where b.a_id(+) = a.id and b.id(+) = c.b_id order by 1, 2

@@ -1,0 +1,1 @@
+select a.id, b.id from a, b where b.a_id(+) = a.id and b.id(+) = :x order by 1

@@ -1,0 +1,1 @@
+select id from m where d between trunc(:data_base, 'MM') and :data_base

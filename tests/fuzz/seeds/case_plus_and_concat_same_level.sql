@@ -1,0 +1,1 @@
+select 1 + 2 || 3 from dual

@@ -1,0 +1,1 @@
+SELECT * FROM (select id "Id", val from a) WHERE Upper("VAL") LIKE :WordSearch ORDER BY "Id"

@@ -1,0 +1,1 @@
+select replace('01.02.2024', '.', null), replace('abc', 'b') from dual

@@ -1,0 +1,1 @@
+select round(d, 'MM'), round(d + 1, 'MM') from m where id = 1

@@ -1,0 +1,1 @@
+select round(1.005, 2), round(2.5), round(-2.5), round(1234.5678, -2) from dual

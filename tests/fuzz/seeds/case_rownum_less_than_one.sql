@@ -1,0 +1,1 @@
+select id from a where rownum < 1

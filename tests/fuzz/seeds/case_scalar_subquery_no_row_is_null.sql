@@ -1,0 +1,1 @@
+select (select val from a where id = 7) from dual

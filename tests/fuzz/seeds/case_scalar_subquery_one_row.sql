@@ -1,0 +1,1 @@
+select (select val from a where id = 2) from dual

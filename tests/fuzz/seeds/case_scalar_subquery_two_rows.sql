@@ -1,0 +1,1 @@
+select (select val from a) from dual

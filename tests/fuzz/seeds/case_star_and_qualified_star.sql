@@ -1,0 +1,1 @@
+select a.*, b.id from a, b where b.a_id = a.id and b.id = 10

@@ -1,0 +1,1 @@
+select substr('ABCDEF', 0, 2), substr('ABCDEF', -3), substr('ABC', 5), substr('ABC', 2, 0) from dual

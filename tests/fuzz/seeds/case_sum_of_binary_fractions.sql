@@ -1,0 +1,1 @@
+select sum(valor), sum(valor) - 0.3 from m where id in (1, 2)

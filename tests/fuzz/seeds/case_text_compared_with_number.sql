@@ -1,0 +1,1 @@
+select 1 from dual where '05' = 5 and 5.0 = '5'

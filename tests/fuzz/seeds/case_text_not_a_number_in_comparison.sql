@@ -1,0 +1,1 @@
+select id from m where txt = 5

@@ -1,0 +1,1 @@
+select to_char(d, 'DD/MM/YYYY HH24:MI'), to_char(d, 'YYYYMM') from m where id = 1

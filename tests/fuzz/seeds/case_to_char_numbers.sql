@@ -1,0 +1,1 @@
+select to_char(1, '00'), to_char(-1, '00'), to_char(1234.5, '9,999.99'), to_char(0.5) from dual

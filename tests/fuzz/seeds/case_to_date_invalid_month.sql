@@ -1,0 +1,1 @@
+select to_date('01/13/2024', 'DD/MM/YYYY') from dual

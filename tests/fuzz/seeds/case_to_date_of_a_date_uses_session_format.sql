@@ -1,0 +1,1 @@
+select to_date(:d) from dual

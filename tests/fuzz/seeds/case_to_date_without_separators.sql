@@ -1,0 +1,1 @@
+select to_date('01022024', 'DD/MM/YYYY') from dual

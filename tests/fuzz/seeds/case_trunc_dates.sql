@@ -1,0 +1,1 @@
+select trunc(d, 'MM'), trunc(d, 'YYYY'), trunc(d), trunc(d, 'DD') from m where id = 1

@@ -1,0 +1,1 @@
+select trunc(-2.7), trunc(1.999, 2) from dual

@@ -1,0 +1,1 @@
+select id x from a union all select id from b where id < 12 order by x desc

@@ -1,0 +1,1 @@
+select id from a union select a_id from b minus select 9 from dual intersect select 1 from dual order by 1

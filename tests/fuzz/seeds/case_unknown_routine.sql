@@ -1,0 +1,1 @@
+select tavro.pkg_nada.f(1) from dual

@@ -1,0 +1,1 @@
+select upper(txt), lower('ÉÇÃO') from m where id = 2
