@@ -147,7 +147,8 @@ engine::Blob withHeader(engine::Blob bmp, std::uint16_t count, std::uint16_t typ
         static_cast<std::uint8_t>(type),       static_cast<std::uint8_t>(type >> 8),
         static_cast<std::uint8_t>(size),       static_cast<std::uint8_t>(size >> 8),
         static_cast<std::uint8_t>(size >> 16), static_cast<std::uint8_t>(size >> 24)};
-    out.insert(out.end(), bmp.begin(), bmp.end());
+    out.reserve(out.size() + bmp.size());
+    for (const std::uint8_t b : bmp) out.push_back(b);
     return out;
 }
 
