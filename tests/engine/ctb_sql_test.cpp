@@ -61,10 +61,8 @@ TEST(SqlShellTest, RunsAScriptOnAScratchDatabase) {
                             "select a, b, c from t where a < :limit;\n",
                             dir);
     EXPECT_EQ(r.status, 0) << r.err;
-    std::string header = r.out.substr(0, r.out.find('\n'));
-    for (char& c : header) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(header, "A\tB\tC");
-    EXPECT_EQ(r.out.substr(r.out.find('\n') + 1), "1.25\tana\t2024-01-31 00:00:00\n");
+    // Unquoted names come back in capitals, as the server reports them.
+    EXPECT_EQ(r.out, "A\tB\tC\n1.25\tana\t2024-01-31 00:00:00\n");
 }
 
 TEST(SqlShellTest, StopsAtTheFirstErrorWithStatusOne) {
