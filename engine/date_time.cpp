@@ -1,5 +1,6 @@
 #include "engine/date_time.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -31,6 +32,9 @@ void civilFromDays(long long z, int& y, int& m, int& d) {
 }
 
 constexpr long long kEpochOffset = 25569;  // 1899-12-30 to 1970-01-01
+
+std::atomic<bool> frozen{false};
+std::atomic<double> frozenAt{0};
 
 }  // namespace
 
@@ -66,7 +70,13 @@ CivilDateTime DateTime::toCivil(double days) {
     return c;
 }
 
+void DateTime::freezeNow(std::optional<double> days) {
+    if (days) frozenAt.store(*days);
+    frozen.store(days.has_value());
+}
+
 double DateTime::nowLocal() {
+    if (frozen.load()) return frozenAt.load();
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace engine {
 
@@ -25,6 +26,9 @@ public:
     static CivilDateTime toCivil(double days);
     // Day count of the machine's local clock now.
     static double nowLocal();
+    // Test hook: stops the local clock at `days` (the server's clock follows it, plus its
+    // offset); nullopt lets it run again.
+    static void freezeNow(std::optional<double> days);
     static bool isValidDate(int year, int month, int day);
     static int daysInMonth(int year, int month);
 };

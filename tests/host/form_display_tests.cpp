@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "engine/database_error.h"
+#include "engine/date_time.h"
 #include "engine/sqlite/sqlite_connection.h"
 #include "host/form_display.h"
 #include "host/module_application.h"
@@ -44,7 +45,10 @@ struct AttachedModule {
         app.startUp();
         app.dbSync(db.handle());
     }
-    ~AttachedModule() { engine::sqlite::SqliteConnection::setClockOffsetDays(0); }
+    ~AttachedModule() {
+        engine::sqlite::SqliteConnection::setClockOffsetDays(0);
+        engine::DateTime::freezeNow(std::nullopt);
+    }
     SuiteDatabase db;
     host::ModuleApplication app;
 };
@@ -62,8 +66,12 @@ TEST(ExibirFormulario, ModalRunsWithinThreeHoursAndIsRefusedBeyondDestroyedEithe
         {"2h59 behind", -179 * minute, true},
         {"3h01 ahead", 181 * minute, false},
         {"3h01 behind", -181 * minute, false},
+        {"exactly 3h ahead", 0.125, true},
+        {"exactly 3h behind", -0.125, true},
     };
     AttachedModule m;
+    // Both clocks stand still at noon, so the server reads exactly the offset ahead.
+    engine::DateTime::freezeNow(engine::DateTime::fromCivil({2026, 12, 15, 12, 0, 0, 0}));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedScope scope;
