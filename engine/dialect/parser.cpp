@@ -1,6 +1,9 @@
 #include "engine/dialect/parser.h"
 
 #include <cstring>
+#include <iterator>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/database_error.h"
 #include "engine/dialect/lexer.h"
@@ -24,9 +27,9 @@ const char* const kReserved[] = {
 };
 
 bool isReserved(const std::string& w) {
-    for (const char* r : kReserved)
-        if (w == r) return true;
-    return false;
+    static const std::unordered_set<std::string_view> words(std::begin(kReserved),
+                                                            std::end(kReserved));
+    return words.count(w) != 0;
 }
 
 }  // namespace
