@@ -44,7 +44,9 @@ std::string Printer::quoteIdentifier(const std::string& s) {
     std::string r = "\"";
     for (char c : s) {
         if (c == '"') r += '"';
-        r += c;
+        // NUL and the placeholder marks cannot stand in a name (a default column name may hold
+        // them)
+        r += (c == '\0' || c == '\x01' || c == '\x02') ? ' ' : c;
     }
     return r + "\"";
 }
@@ -53,8 +55,8 @@ std::string Printer::quoteString(const std::string& s) {
     std::string r = "'";
     for (char c : s) {
         if (c == '\'') r += '\'';
-        if (c == '\x01' || c == '\x02') {
-            // the control characters that mark placeholders are written as char() calls
+        if (c == '\0' || c == '\x01' || c == '\x02') {
+            // NUL and the characters that mark placeholders are written as char() calls
             r += "' || char(" + std::to_string(static_cast<int>(c)) + ") || '";
             continue;
         }

@@ -37,7 +37,7 @@ using Rows = std::vector<std::vector<std::string>>;
 
 struct Case {
     const char* name;
-    const char* sql;
+    std::string sql;
     Rows rows;
     const char* error = nullptr;  // the start of the server's message, when the statement fails
     std::vector<engine::BoundParam> params = {};
@@ -317,6 +317,7 @@ const Case kCases[] = {
      "select count() from dual",
      {},
      "ORA-00909: invalid number of arguments"},
+    {"nul_inside_a_literal", std::string("select length('a") + '\0' + "b') from dual", {{"3"}}},
     {"syntax_error", "select from a", {}, "ORA-00936: missing expression"},
     {"trailing_garbage",
      "select 1 from dual dual2 dual3",
