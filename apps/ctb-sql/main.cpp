@@ -1,6 +1,5 @@
 // ctb-sql: a command-line shell over the engine, in the suite server's dialect.
-#include <sys/stat.h>
-
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -15,14 +14,59 @@
 #include "engine/name_compare.h"
 #include "engine/session.h"
 #include "sql_shell.h"
+#include "suite/demo_database.h"
 
 namespace {
 
 int usage() {
     std::cerr << "usage: ctb-sql DBFILE [--user U --password-file F] [-c STATEMENT]\n"
                  "               [--param NAME=TEXT] [--num NAME=NUMBER]\n"
-                 "               [--date NAME=YYYY-MM-DD[THH:MM:SS]]\n";
+                 "               [--date NAME=YYYY-MM-DD[THH:MM:SS]]\n"
+                 "       ctb-sql --create-demo FILE [--scale N] [--seed S]\n";
     return 2;
+}
+
+bool parseWhole(const std::string& text, unsigned long long max, unsigned long long& value) {
+    if (text.empty() || text.size() > 20) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    errno = 0;
+    value = std::strtoull(text.c_str(), nullptr, 10);
+    return errno == 0 && value <= max;
+}
+
+// ctb-sql --create-demo FILE [--scale N] [--seed S]: a demo suite database and its settings.
+int createDemo(int argc, char** argv) {
+    std::string file;
+    unsigned long long scale = 1;
+    unsigned long long seed = 1;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--scale" || arg == "--seed") && i + 1 < argc) {
+            const std::string value = argv[++i];
+            const bool ok =
+                arg == "--scale" ? parseWhole(value, 1000, scale) : parseWhole(value, ~0ULL, seed);
+            if (!ok || (arg == "--scale" && scale < 1)) {
+                std::cerr << "ctb-sql: invalid value for " << arg << ": " << value << "\n";
+                return 2;
+            }
+        } else if (file.empty() && !arg.empty() && arg[0] != '-') {
+            file = arg;
+        } else {
+            return usage();
+        }
+    }
+    if (file.empty()) return usage();
+    try {
+        suite::createDemoDatabase(file, static_cast<int>(scale), seed);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    std::cout << "Demo database created: " << file << "\nLogins: " << suite::settingsPathFor(file)
+              << "\n";
+    return 0;
 }
 
 bool splitAssignment(const std::string& arg, std::string& name, std::string& value) {
@@ -53,15 +97,11 @@ std::string readFileFirstLine(const std::string& path) {
     return line;
 }
 
-bool fileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
+    if (std::strcmp(argv[1], "--create-demo") == 0) return createDemo(argc, argv);
     std::string dbFile;
     std::string user;
     std::string passwordFile;
@@ -119,19 +159,15 @@ int main(int argc, char** argv) {
     try {
         engine::ParamList connectParams;
         connectParams.add("SERVER NAME", dbFile);
-        const std::string settingsFile = dbFile + ".settings";
+        const auto settings = suite::readSettingsFor(dbFile);
         if (!user.empty()) {
             connectParams.add("USER NAME", user);
             if (!passwordFile.empty())
                 connectParams.add("PASSWORD", readFileFirstLine(passwordFile));
-        } else if (fileExists(settingsFile)) {
+        } else if (settings) {
             // The login that creating the demo wrote beside the database.
-            std::ifstream in(settingsFile);
-            std::stringstream text;
-            text << in.rdbuf();
-            const auto settings = engine::ParamList::fromText(text.str());
-            connectParams.add("USER NAME", settings.valueOr("USER NAME", ""));
-            connectParams.add("PASSWORD", settings.valueOr("PASSWORD", ""));
+            connectParams.add("USER NAME", settings->valueOr("USER NAME", ""));
+            connectParams.add("PASSWORD", settings->valueOr("PASSWORD", ""));
         } else {
             // Not a suite database: a scratch database for experiments.
             connectParams.add("CREATE", "TRUE");

@@ -1,0 +1,114 @@
+// ctb-host: the suite's main program for the report module. Opens a suite database with the login
+// kept beside it, writes the module's session rows, loads libctbreports.so, lends it the
+// connection and offers the two statements.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+
+#include "host_window.h"
+#include "module_library.h"
+#include "suite_connection.h"
+#ifdef CTB_HAVE_SUITE_DEMO
+#include "suite/demo_database.h"
+#endif
+
+namespace {
+
+int fail(const QString& message) {
+    std::cerr << "ctb-host: " << message.toStdString() << '\n';
+    QMessageBox::critical(nullptr, QStringLiteral("ctb-host"), message);
+    return 1;
+}
+
+// The demo database in the user's data folder, created on first use.
+QString demoDatabase(QString& error) {
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString path = dir + QStringLiteral("/demo.db");
+    if (QFileInfo::exists(path)) return path;
+#ifdef CTB_HAVE_SUITE_DEMO
+    if (!QDir().mkpath(dir)) {
+        error = QStringLiteral("Cannot create the data folder %1").arg(dir);
+        return {};
+    }
+    std::cerr << "ctb-host: creating the demo database " << path.toStdString() << '\n';
+    try {
+        suite::createDemoDatabase(QFile::encodeName(path).toStdString(), 1, 20240131);
+    } catch (const std::exception& e) {
+        error = QStringLiteral("The demo database could not be created: %1")
+                    .arg(QString::fromUtf8(e.what()));
+        return {};
+    }
+    return path;
+#else
+    error = QStringLiteral("No database given, and this build cannot create the demo database.");
+    return {};
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ctbreports"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("The suite's host program for the report module"));
+    parser.addHelpOption();
+    parser.addPositionalArgument(
+        QStringLiteral("database"),
+        QStringLiteral("Suite database file (default: the demo database in the data folder)"));
+    QCommandLineOption languageOption(QStringLiteral("language"),
+                                      QStringLiteral("1 Portuguese, 2 Spanish, 3 English"),
+                                      QStringLiteral("n"), QStringLiteral("1"));
+    parser.addOption(languageOption);
+    parser.process(app);
+
+    bool ok = false;
+    int language = parser.value(languageOption).toInt(&ok);
+    if (!ok || language < 1 || language > 3) language = 1;
+
+    QString database;
+    if (!parser.positionalArguments().isEmpty()) {
+        database = parser.positionalArguments().first();
+        if (!QFileInfo::exists(database))
+            return fail(QStringLiteral("No such database: %1").arg(database));
+    } else {
+        QString error;
+        database = demoDatabase(error);
+        if (database.isEmpty()) return fail(error);
+    }
+    database = QFileInfo(database).absoluteFilePath();
+    const std::string databasePath = QFile::encodeName(database).toStdString();
+    const std::string settingsPath = SuiteConnection::settingsPathFor(databasePath);
+
+    SuiteConnection::Login login;
+    if (QString error = SuiteConnection::readLogin(settingsPath, login); !error.isEmpty())
+        return fail(error);
+    // The module's own settings, should it ever connect by itself: the same database and login.
+    setenv("CTB_MODULE_SETTINGS", settingsPath.c_str(), 0);
+    setenv("CTB_SERVER_NAME", databasePath.c_str(), 0);
+
+    SuiteConnection connection;
+    if (QString error = connection.open(databasePath, login); !error.isEmpty())
+        return fail(QStringLiteral("Cannot open %1:\n%2").arg(database, error));
+
+    ModuleLibrary module;
+    if (QString error = module.load(QCoreApplication::applicationDirPath()); !error.isEmpty())
+        return fail(QStringLiteral("Cannot load the report module: %1").arg(error));
+
+    HostWindow window(connection, module, language);
+    if (QString error = window.attach(language); !error.isEmpty())
+        QMessageBox::critical(&window, window.windowTitle(),
+                              QStringLiteral("DBSync: %1").arg(error));
+    window.show();
+    const int rc = app.exec();
+    module.unload();
+    connection.close();
+    return rc;
+}

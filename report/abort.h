@@ -1,0 +1,13 @@
+#pragma once
+
+#include <exception>
+
+namespace report {
+
+// Ends the current run without a message: the event guard swallows it and shows nothing.
+class Abort : public std::exception {
+public:
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+}  // namespace report

@@ -1,0 +1,22 @@
+// Registers the suite's server routines when the engine library loads.
+#include "engine/routine_registry.h"
+#include "suite/finance_routines.h"
+#include "suite/session_routines.h"
+#include "suite/stock_routines.h"
+
+namespace suite {
+namespace {
+
+struct RoutineRegistrar {
+    RoutineRegistrar() {
+        auto& registry = engine::RoutineRegistry::global();
+        SessionRoutines::registerAll(registry);
+        FinanceRoutines::registerAll(registry);
+        StockRoutines::registerAll(registry);
+    }
+};
+
+const RoutineRegistrar registrar;
+
+}  // namespace
+}  // namespace suite

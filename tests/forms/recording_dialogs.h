@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPrinter>
+
+#include "report/user_interaction.h"
+
+// The dialog seam of the tests: counts beeps and print dialogs, answers as scripted.
+class RecordingDialogs : public report::UserInteraction {
+public:
+    int beeps = 0;
+    int printDialogs = 0;
+    QStringList messages;
+    Button message(QWidget*, MessageKind, const QString&, const QString& text, int) override {
+        messages << text;
+        return Button::Ok;
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    bool printDialog(QWidget*, QPrinter&, int, int, bool) override {
+        ++printDialogs;
+        return false;
+    }
+    void beep() override { ++beeps; }
+    bool launch(const QString&, const QStringList&) override { return false; }
+};
+
+// Installs a RecordingDialogs for the scope of a test.
+class ScopedDialogs {
+public:
+    ScopedDialogs() {
+        auto d = std::make_unique<RecordingDialogs>();
+        dialogs = d.get();
+        previous_ = report::UserInteraction::install(std::move(d));
+    }
+    ~ScopedDialogs() { report::UserInteraction::install(std::move(previous_)); }
+    RecordingDialogs* dialogs;
+
+private:
+    std::unique_ptr<report::UserInteraction> previous_;
+};

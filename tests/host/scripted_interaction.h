@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "report/user_interaction.h"
+
+// Records every message the code under test shows and answers with a fixed button.
+class ScriptedInteraction : public report::UserInteraction {
+public:
+    struct Shown {
+        MessageKind kind;
+        QString title;
+        QString text;
+        int buttons;
+    };
+
+    Button message(QWidget*, MessageKind kind, const QString& title, const QString& text,
+                   int buttons) override {
+        shown->push_back({kind, title, text, buttons});
+        return Button::Ok;
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    bool printDialog(QWidget*, QPrinter&, int, int, bool) override { return false; }
+    void beep() override {}
+    bool launch(const QString&, const QStringList&) override { return false; }
+
+    std::shared_ptr<std::vector<Shown>> shown = std::make_shared<std::vector<Shown>>();
+};
+
+// Installs a scripted interaction for the scope of a test.
+class ScriptedScope {
+public:
+    ScriptedScope() {
+        auto s = std::make_unique<ScriptedInteraction>();
+        shown = s->shown;
+        previous_ = report::UserInteraction::install(std::move(s));
+    }
+    ~ScriptedScope() { report::UserInteraction::install(std::move(previous_)); }
+    std::shared_ptr<std::vector<ScriptedInteraction::Shown>> shown;
+
+private:
+    std::unique_ptr<report::UserInteraction> previous_;
+};

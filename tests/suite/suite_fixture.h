@@ -1,0 +1,162 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "engine/database_error.h"
+#include "engine/date_time.h"
+#include "engine/routine_registry.h"
+#include "engine/sqlite/sqlite_connection.h"
+#include "engine/sqlite/statement_translator.h"
+#include "suite/schema.h"
+
+namespace suite_test {
+
+// A private temporary folder, removed afterwards.
+class ScratchDir {
+public:
+    ScratchDir() {
+        char pattern[] = "/tmp/ctb-suite-XXXXXX";
+        dir_ = mkdtemp(pattern);
+    }
+    ~ScratchDir() {
+        const std::string cmd = "rm -rf '" + dir_ + "'";
+        (void)std::system(cmd.c_str());
+    }
+    std::string file(const std::string& name) const { return dir_ + "/" + name; }
+
+private:
+    std::string dir_;
+};
+
+// Until the dialect translator is in the engine, the schema's DDL reaches SQLite through this
+// stand-in: it only turns `schema.table` into the quoted physical name.
+class QualifiedNameTranslator : public engine::sqlite::StatementTranslator {
+public:
+    std::shared_ptr<const engine::sqlite::TranslatedStatement> translate(std::string_view sql,
+                                                                         sqlite3*) override {
+        static const std::regex name(R"(\b(tavro(_[a-z]+)?)\.([a-z_0-9]+)\b)", std::regex::icase);
+        std::string text(sql);
+        std::string out;
+        auto begin = std::sregex_iterator(text.begin(), text.end(), name);
+        std::size_t last = 0;
+        for (auto it = begin; it != std::sregex_iterator(); ++it) {
+            out += text.substr(last, static_cast<std::size_t>(it->position()) - last);
+            std::string physical = it->str();
+            for (char& c : physical)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            out += "\"" + physical + "\"";
+            last = static_cast<std::size_t>(it->position() + it->length());
+        }
+        out += text.substr(last);
+        auto statement = std::make_shared<engine::sqlite::TranslatedStatement>();
+        engine::sqlite::TranslatedStep step;
+        step.sql = out;
+        step.bindByName = true;
+        statement->steps.push_back(std::move(step));
+        return statement;
+    }
+};
+
+// Makes sure statements in the server's dialect with qualified names run: the engine's own
+// translator when it is there (it changes what it is given), the stand-in otherwise.
+inline bool ensureTranslator() {
+    auto current = engine::sqlite::statementTranslator();
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    const std::string probe = "SELECT 1 x FROM dual";
+    bool translates = false;
+    try {
+        auto translated = current->translate(probe, db);
+        translates =
+            translated && !translated->steps.empty() && translated->steps.back().sql != probe;
+    } catch (...) {
+    }
+    sqlite3_close(db);
+    if (!translates) {
+        engine::sqlite::setStatementTranslator(std::make_shared<QualifiedNameTranslator>());
+    }
+    return translates;
+}
+
+// A fresh suite database (schema only) on one connection.
+class SuiteDb {
+public:
+    explicit SuiteDb(const std::string& path) : path_(path) {
+        ensureTranslator();
+        connection_ = std::make_unique<engine::sqlite::SqliteConnection>(path, true);
+        suite::Schema::create(*connection_);
+    }
+    engine::sqlite::SqliteConnection& connection() { return *connection_; }
+    const std::string& path() const { return path_; }
+
+    // Plain SQLite on the physical tables.
+    void exec(const std::string& sql) { connection_->execRaw(sql); }
+    double scalar(const std::string& sql) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(connection_->sqliteHandle(), sql.c_str(), -1, &stmt, nullptr) !=
+            SQLITE_OK) {
+            throw engine::DatabaseError(sqlite3_errmsg(connection_->sqliteHandle()));
+        }
+        double value = 0;
+        if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_double(stmt, 0);
+        sqlite3_finalize(stmt);
+        return value;
+    }
+
+private:
+    std::string path_;
+    std::unique_ptr<engine::sqlite::SqliteConnection> connection_;
+};
+
+inline double day(int year, int month, int dayOfMonth) {
+    return engine::DateTime::fromDate(year, month, dayOfMonth);
+}
+
+inline std::string dayText(int year, int month, int dayOfMonth) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", day(year, month, dayOfMonth));
+    return text;
+}
+
+// Calls a registered routine by name, as the dialect would.
+inline engine::Value call(engine::RoutineContext& ctx, const std::string& name,
+                          std::vector<engine::Value> args) {
+    const auto* def = engine::RoutineRegistry::global().find(name);
+    if (!def) throw std::runtime_error("routine not registered: " + name);
+    if (static_cast<int>(args.size()) < def->minArgs ||
+        static_cast<int>(args.size()) > def->maxArgs) {
+        throw std::runtime_error("wrong argument count for " + name);
+    }
+    return def->call(ctx, args);
+}
+
+inline std::vector<std::vector<engine::Value>> callTable(engine::RoutineContext& ctx,
+                                                         const std::string& name,
+                                                         std::vector<engine::Value> args) {
+    const auto* def = engine::RoutineRegistry::global().find(name);
+    if (!def) throw std::runtime_error("routine not registered: " + name);
+    return def->rows(ctx, args);
+}
+
+inline std::string errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+inline engine::Value num(double v) { return engine::Value::fromFloat(v); }
+inline engine::Value date(int y, int m, int d) { return engine::Value::fromDateTime(day(y, m, d)); }
+inline engine::Value text(std::string s) { return engine::Value::fromText(std::move(s)); }
+
+}  // namespace suite_test
