@@ -558,12 +558,6 @@ SelectPtr Parser::parseSetTerm() {
         next();
         auto inner = parseSelect();
         expectSymbol(")");
-        if (!inner->orderBy.empty() || !inner->setOp.empty() || inner->parenthesized) {
-            auto wrap = std::make_unique<Select>();
-            wrap->setOp = "";
-            inner->parenthesized = true;
-            return inner;
-        }
         inner->parenthesized = true;
         return inner;
     }
