@@ -183,6 +183,13 @@ void Binder::bindStatement(Statement& st) {
             for (auto& s : st.body) bindStatement(*s);
             break;
         case K::Call: {
+            std::string name;
+            for (const auto& n : st.call->names) name += (name.empty() ? "" : ".") + n.text;
+            const RoutineDef* def = RoutineRegistry::global().find(name);
+            if (!def || def->kind == RoutineKind::TableFunction)
+                throw DatabaseError("ORA-06550: " + st.call->op + ":\nPLS-00201: identifier '" +
+                                    name + "' must be declared\nORA-06550: " + st.call->op +
+                                    ":\nPL/SQL: Statement ignored");
             Scope empty;
             bindFunction(*st.call, empty);
             break;

@@ -173,6 +173,17 @@ std::unique_ptr<Statement> Parser::parseOne(bool inBlock) {
         auto st = std::make_unique<Statement>();
         st->kind = Statement::Kind::Call;
         auto call = make(Expr::Kind::Function, t.pos);
+        // where the call stands, for the server's PL/SQL messages
+        int line = 1, column = 1;
+        for (int i = 0; i < t.pos && i < static_cast<int>(sql_.size()); ++i) {
+            if (sql_[static_cast<std::size_t>(i)] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        call->op = "line " + std::to_string(line) + ", column " + std::to_string(column);
         call->names = parseQualifiedName();
         if (peek().is("(")) parseFunctionArgs(*call);
         call->end = peek().pos;

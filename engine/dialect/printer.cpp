@@ -205,13 +205,11 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
             return;
         case K::Call: {
             const Expr& call = *st.call;
-            if (!call.routine || call.routine->kind != RoutineKind::Procedure) {
-                const std::string name =
-                    call.routine ? call.routine->name : Binder::quotedNames(call.names);
-                throw DatabaseError("ORA-06550: line 1, column " + std::to_string(call.pos + 1) +
-                                    ":\nPLS-00221: '" + call.names.back().text +
-                                    "' is not a procedure or is undefined");
-            }
+            if (!call.routine || call.routine->kind != RoutineKind::Procedure)
+                throw DatabaseError("ORA-06550: " + call.op + ":\nPLS-00221: '" +
+                                    call.names.back().text +
+                                    "' is not a procedure or is undefined\nORA-06550: " + call.op +
+                                    ":\nPL/SQL: Statement ignored");
             addStep(out,
                     "SELECT " + routineFunctionName(call.routine->name) + "(" + args(call) + ")");
             return;
