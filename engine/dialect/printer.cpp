@@ -353,19 +353,32 @@ std::string Printer::block(const QueryBlock& qb, const std::vector<OrderItem>* o
                     : " LIMIT CAST(max(ctb_ceil(ctb_to_number(" + n + ")) - 1, 0) AS INTEGER)";
     }
     if (orderBy && !orderBy->empty()) {
-        std::string order;
-        bool allOutputs = true;
-        for (std::size_t i = 0; i < orderBy->size(); ++i) {
-            order += (i ? ", " : "") + orderItem((*orderBy)[i], &qb);
-            allOutputs = allOutputs && (*orderBy)[i].expr->outputRef >= 0;
-        }
         if (!limit.empty()) {
-            // ROWNUM numbers the rows before they are sorted
-            if (!allOutputs)
-                throw DatabaseError(
-                    "ORA-00600: internal error code, arguments: [ROWNUM with ORDER BY]");
+            // ROWNUM numbers the rows before they are sorted: limit first, then sort the rows
+            // kept by their result columns
+            std::string order;
+            for (std::size_t i = 0; i < orderBy->size(); ++i) {
+                const OrderItem& o = (*orderBy)[i];
+                int position = o.expr->outputRef;
+                for (std::size_t k = 0; position < 0 && k < qb.items.size(); ++k) {
+                    const Expr& item = *qb.items[k].expr;
+                    if (o.expr->kind == Expr::Kind::Column && item.kind == Expr::Kind::Column &&
+                        item.source == o.expr->source && item.physical == o.expr->physical)
+                        position = static_cast<int>(k);
+                }
+                if (position < 0)
+                    throw DatabaseError(
+                        "ORA-00600: internal error code, arguments: [ROWNUM with ORDER BY]");
+                const bool nullsFirst = o.nulls == 1 || (o.nulls == 0 && o.desc);
+                order += (i ? ", " : "") + std::to_string(position + 1) +
+                         (o.desc ? " DESC" : " ASC") +
+                         (nullsFirst ? " NULLS FIRST" : " NULLS LAST");
+            }
             return "SELECT * FROM (" + sql + limit + ") ORDER BY " + order;
         }
+        std::string order;
+        for (std::size_t i = 0; i < orderBy->size(); ++i)
+            order += (i ? ", " : "") + orderItem((*orderBy)[i], &qb);
         sql += " ORDER BY " + order;
     }
     return sql + limit;
