@@ -506,17 +506,31 @@ std::string Printer::function(const Expr& e) {
     if (name == "COALESCE") return n == 1 ? expr(*e.args[0]) : call("coalesce");
     if (name == "NULLIF") return call("nullif");
     if (name == "DECODE") {
-        std::string r = "(CASE";
+        // the subject and every search value are compared as the type of the first search value
         const Expr& subject = *e.args[0];
+        const SqlType as = e.args[1]->type;
+        auto converted = [&](const Expr& x) {
+            if (x.kind == Expr::Kind::Null) return expr(x);
+            if (as == SqlType::Number && x.type != SqlType::Number)
+                return "ctb_to_number(" + expr(x) + ")";
+            if (as == SqlType::Date && x.type != SqlType::Date)
+                return "ctb_as_date(" + expr(x) + ")";
+            if (as == SqlType::Text && x.type == SqlType::Number)
+                return "ctb_to_char(" + expr(x) + ")";
+            if (as == SqlType::Text && x.type == SqlType::Date)
+                return "ctb_to_char_date(" + expr(x) + ")";
+            return expr(x);
+        };
+        std::string r = "(CASE";
         std::size_t i = 1;
         for (; i + 1 < n; i += 2) {
             const Expr& search = *e.args[i];
             // the subject is written again in every branch (its placeholders with it)
-            std::string cond = expr(subject);
+            std::string cond = converted(subject);
             if (search.kind == Expr::Kind::Null)
                 cond += " IS NULL";
             else
-                cond += " IS " + coerced(search, subject.type);
+                cond += " IS " + converted(search);
             r += " WHEN " + cond + " THEN " + expr(*e.args[i + 1]);
         }
         if (i < n) r += " ELSE " + expr(*e.args[i]);

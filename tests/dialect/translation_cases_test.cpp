@@ -146,6 +146,12 @@ const Case kCases[] = {
     {"decode_matches_null",
      "select decode(null, null, 'match', 'no'), decode(1, 2, 'two', 'other') from dual",
      {{"match", "other"}}},
+    {"decode_converts_to_the_first_search_type",
+     "select decode('05', 5, 'num', 'txt'), decode(5, '5', 'a', 'b'), decode(:c, 0, 'todas', "
+     "'uma') from dual",
+     {{"num", "a", "todas"}},
+     nullptr,
+     {param("C", txt("0"))}},
     {"nvl2_coalesce",
      "select nvl2(val, 'has', 'none'), coalesce(val, 'x', 'y') from b where id = 12",
      {{"none", "x"}}},
