@@ -183,6 +183,13 @@ void Binder::bindStatement(Statement& st) {
             for (auto& s : st.body) bindStatement(*s);
             break;
         case K::Call: {
+            std::string name;
+            for (const auto& n : st.call->names) name += (name.empty() ? "" : ".") + n.text;
+            const RoutineDef* def = RoutineRegistry::global().find(name);
+            if (!def || def->kind == RoutineKind::TableFunction)
+                throw DatabaseError("ORA-06550: " + st.call->op + ":\nPLS-00201: identifier '" +
+                                    name + "' must be declared\nORA-06550: " + st.call->op +
+                                    ":\nPL/SQL: Statement ignored");
             Scope empty;
             bindFunction(*st.call, empty);
             break;
@@ -362,9 +369,7 @@ void Binder::bindBlock(QueryBlock& qb, std::vector<OrderItem>* orderBy, Scope* o
     std::vector<SelectItem> items;
     for (auto& item : qb.items) {
         if (!item.star) {
-            ++selectListDepth_;
             bindExpr(*item.expr, scope);
-            --selectListDepth_;
             items.push_back(std::move(item));
             continue;
         }
@@ -731,10 +736,6 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
             return;
         case K::Function:
             bindFunction(e, scope);
-            if (e.routine && e.routine->kind == RoutineKind::Procedure &&
-                e.type == SqlType::Unknown && selectListDepth_ >= 0) {
-                // a procedure used as a value: the server refuses it in SQL
-            }
             return;
         case K::Rownum:
             e.type = SqlType::Number;
@@ -753,11 +754,8 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
         case K::InSelect: {
             for (auto& a : e.args) bindExpr(*a, scope);
             const int saved = markersAllowed_;
-            const int savedDepth = selectListDepth_;
-            selectListDepth_ = 0;
             bindSelect(*e.select, &scope);
             markersAllowed_ = saved;
-            selectListDepth_ = savedDepth;
             if (e.kind == K::Subquery) {
                 if (e.select->output.size() != 1) throw DatabaseError("ORA-00913: too many values");
                 e.type = e.select->output[0].type;

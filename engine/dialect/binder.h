@@ -49,7 +49,6 @@ private:
     Catalog& catalog_;
     int aliasCounter_ = 0;
     int markersAllowed_ = 0;  // 1 while binding the WHERE clause of the current block
-    int selectListDepth_ = 0;
 };
 
 }  // namespace engine::dialect

@@ -74,6 +74,8 @@ std::vector<Token> Lexer::tokenize(std::string_view sql) {
             if (close == std::string_view::npos)
                 throw DatabaseError("ORA-01740: missing double quote in identifier");
             if (close == i + 1) throw DatabaseError("ORA-01741: illegal zero-length identifier");
+            if (sql.substr(i + 1, close - i - 1).find('\0') != std::string_view::npos)
+                throw DatabaseError("ORA-00911: invalid character");
             push(TokenKind::QuotedIdentifier, std::string(sql.substr(i + 1, close - i - 1)), start,
                  close + 1);
             i = close + 1;

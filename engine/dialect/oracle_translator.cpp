@@ -59,6 +59,7 @@ std::shared_ptr<const sqlite::TranslatedStatement> OracleTranslator::translate(s
         auto it = cache_.find(key);
         if (it != cache_.end()) return it->second;
     }
+    RoutineBridge::refresh(db);
     auto result = std::make_shared<const sqlite::TranslatedStatement>(translateUncached(sql, db));
     if (result->cacheable) {
         std::lock_guard lock(mutex_);

@@ -1,6 +1,9 @@
 #include "engine/dialect/parser.h"
 
 #include <cstring>
+#include <iterator>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/database_error.h"
 #include "engine/dialect/lexer.h"
@@ -24,9 +27,9 @@ const char* const kReserved[] = {
 };
 
 bool isReserved(const std::string& w) {
-    for (const char* r : kReserved)
-        if (w == r) return true;
-    return false;
+    static const std::unordered_set<std::string_view> words(std::begin(kReserved),
+                                                            std::end(kReserved));
+    return words.count(w) != 0;
 }
 
 }  // namespace
@@ -170,6 +173,17 @@ std::unique_ptr<Statement> Parser::parseOne(bool inBlock) {
         auto st = std::make_unique<Statement>();
         st->kind = Statement::Kind::Call;
         auto call = make(Expr::Kind::Function, t.pos);
+        // where the call stands, for the server's PL/SQL messages
+        int line = 1, column = 1;
+        for (int i = 0; i < t.pos && i < static_cast<int>(sql_.size()); ++i) {
+            if (sql_[static_cast<std::size_t>(i)] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        call->op = "line " + std::to_string(line) + ", column " + std::to_string(column);
         call->names = parseQualifiedName();
         if (peek().is("(")) parseFunctionArgs(*call);
         call->end = peek().pos;
@@ -555,12 +569,6 @@ SelectPtr Parser::parseSetTerm() {
         next();
         auto inner = parseSelect();
         expectSymbol(")");
-        if (!inner->orderBy.empty() || !inner->setOp.empty() || inner->parenthesized) {
-            auto wrap = std::make_unique<Select>();
-            wrap->setOp = "";
-            inner->parenthesized = true;
-            return inner;
-        }
         inner->parenthesized = true;
         return inner;
     }

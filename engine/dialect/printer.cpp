@@ -44,7 +44,9 @@ std::string Printer::quoteIdentifier(const std::string& s) {
     std::string r = "\"";
     for (char c : s) {
         if (c == '"') r += '"';
-        r += c;
+        // NUL and the placeholder marks cannot stand in a name (a default column name may hold
+        // them)
+        r += (c == '\0' || c == '\x01' || c == '\x02') ? ' ' : c;
     }
     return r + "\"";
 }
@@ -53,8 +55,8 @@ std::string Printer::quoteString(const std::string& s) {
     std::string r = "'";
     for (char c : s) {
         if (c == '\'') r += '\'';
-        if (c == '\x01' || c == '\x02') {
-            // the control characters that mark placeholders are written as char() calls
+        if (c == '\0' || c == '\x01' || c == '\x02') {
+            // NUL and the characters that mark placeholders are written as char() calls
             r += "' || char(" + std::to_string(static_cast<int>(c)) + ") || '";
             continue;
         }
@@ -203,13 +205,11 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
             return;
         case K::Call: {
             const Expr& call = *st.call;
-            if (!call.routine || call.routine->kind != RoutineKind::Procedure) {
-                const std::string name =
-                    call.routine ? call.routine->name : Binder::quotedNames(call.names);
-                throw DatabaseError("ORA-06550: line 1, column " + std::to_string(call.pos + 1) +
-                                    ":\nPLS-00221: '" + call.names.back().text +
-                                    "' is not a procedure or is undefined");
-            }
+            if (!call.routine || call.routine->kind != RoutineKind::Procedure)
+                throw DatabaseError("ORA-06550: " + call.op + ":\nPLS-00221: '" +
+                                    call.names.back().text +
+                                    "' is not a procedure or is undefined\nORA-06550: " + call.op +
+                                    ":\nPL/SQL: Statement ignored");
             addStep(out,
                     "SELECT " + routineFunctionName(call.routine->name) + "(" + args(call) + ")");
             return;
@@ -353,19 +353,32 @@ std::string Printer::block(const QueryBlock& qb, const std::vector<OrderItem>* o
                     : " LIMIT CAST(max(ctb_ceil(ctb_to_number(" + n + ")) - 1, 0) AS INTEGER)";
     }
     if (orderBy && !orderBy->empty()) {
-        std::string order;
-        bool allOutputs = true;
-        for (std::size_t i = 0; i < orderBy->size(); ++i) {
-            order += (i ? ", " : "") + orderItem((*orderBy)[i], &qb);
-            allOutputs = allOutputs && (*orderBy)[i].expr->outputRef >= 0;
-        }
         if (!limit.empty()) {
-            // ROWNUM numbers the rows before they are sorted
-            if (!allOutputs)
-                throw DatabaseError(
-                    "ORA-00600: internal error code, arguments: [ROWNUM with ORDER BY]");
+            // ROWNUM numbers the rows before they are sorted: limit first, then sort the rows
+            // kept by their result columns
+            std::string order;
+            for (std::size_t i = 0; i < orderBy->size(); ++i) {
+                const OrderItem& o = (*orderBy)[i];
+                int position = o.expr->outputRef;
+                for (std::size_t k = 0; position < 0 && k < qb.items.size(); ++k) {
+                    const Expr& item = *qb.items[k].expr;
+                    if (o.expr->kind == Expr::Kind::Column && item.kind == Expr::Kind::Column &&
+                        item.source == o.expr->source && item.physical == o.expr->physical)
+                        position = static_cast<int>(k);
+                }
+                if (position < 0)
+                    throw DatabaseError(
+                        "ORA-00600: internal error code, arguments: [ROWNUM with ORDER BY]");
+                const bool nullsFirst = o.nulls == 1 || (o.nulls == 0 && o.desc);
+                order += (i ? ", " : "") + std::to_string(position + 1) +
+                         (o.desc ? " DESC" : " ASC") +
+                         (nullsFirst ? " NULLS FIRST" : " NULLS LAST");
+            }
             return "SELECT * FROM (" + sql + limit + ") ORDER BY " + order;
         }
+        std::string order;
+        for (std::size_t i = 0; i < orderBy->size(); ++i)
+            order += (i ? ", " : "") + orderItem((*orderBy)[i], &qb);
         sql += " ORDER BY " + order;
     }
     return sql + limit;
@@ -493,17 +506,31 @@ std::string Printer::function(const Expr& e) {
     if (name == "COALESCE") return n == 1 ? expr(*e.args[0]) : call("coalesce");
     if (name == "NULLIF") return call("nullif");
     if (name == "DECODE") {
-        std::string r = "(CASE";
+        // the subject and every search value are compared as the type of the first search value
         const Expr& subject = *e.args[0];
+        const SqlType as = e.args[1]->type;
+        auto converted = [&](const Expr& x) {
+            if (x.kind == Expr::Kind::Null) return expr(x);
+            if (as == SqlType::Number && x.type != SqlType::Number)
+                return "ctb_to_number(" + expr(x) + ")";
+            if (as == SqlType::Date && x.type != SqlType::Date)
+                return "ctb_as_date(" + expr(x) + ")";
+            if (as == SqlType::Text && x.type == SqlType::Number)
+                return "ctb_to_char(" + expr(x) + ")";
+            if (as == SqlType::Text && x.type == SqlType::Date)
+                return "ctb_to_char_date(" + expr(x) + ")";
+            return expr(x);
+        };
+        std::string r = "(CASE";
         std::size_t i = 1;
         for (; i + 1 < n; i += 2) {
             const Expr& search = *e.args[i];
             // the subject is written again in every branch (its placeholders with it)
-            std::string cond = expr(subject);
+            std::string cond = converted(subject);
             if (search.kind == Expr::Kind::Null)
                 cond += " IS NULL";
             else
-                cond += " IS " + coerced(search, subject.type);
+                cond += " IS " + converted(search);
             r += " WHEN " + cond + " THEN " + expr(*e.args[i + 1]);
         }
         if (i < n) r += " ELSE " + expr(*e.args[i]);

@@ -53,11 +53,19 @@ std::map<sqlite3*, DetachedContext*>& detached() {
     return m;
 }
 
+// How many routines each connection has, to notice routines registered after it opened. A new
+// connection that gets the handle of a closed one resets its entry (install runs first).
+std::map<sqlite3*, std::size_t>& installedCounts() {
+    static std::map<sqlite3*, std::size_t> m;
+    return m;
+}
+
 void dropDetached(void* p) {
     auto* ctx = static_cast<DetachedContext*>(p);
     {
         std::lock_guard lock(detachedMutex());
-        detached().erase(ctx->sqliteHandle());
+        auto it = detached().find(ctx->sqliteHandle());
+        if (it != detached().end() && it->second == ctx) detached().erase(it);
     }
     delete ctx;
 }
@@ -314,6 +322,16 @@ RoutineContext& RoutineBridge::contextOf(sqlite3* db) {
     return *slot;
 }
 
+void RoutineBridge::refresh(sqlite3* db) {
+    const std::size_t registered = RoutineRegistry::global().all().size();
+    {
+        std::lock_guard lock(detachedMutex());
+        auto it = installedCounts().find(db);
+        if (it == installedCounts().end() || it->second == registered) return;
+    }
+    installRoutines(db);
+}
+
 void RoutineBridge::install(sqlite3* db) {
     if (!engine::sqlite::SqliteConnection::fromHandle(db)) {
         auto* ctx = new DetachedContext(db);
@@ -324,7 +342,16 @@ void RoutineBridge::install(sqlite3* db) {
         sqlite3_create_function_v2(db, "ctb_session", 0, SQLITE_UTF8, ctx, nullptr, nullptr,
                                    nullptr, dropDetached);
     }
-    for (const RoutineDef* def : RoutineRegistry::global().all()) {
+    installRoutines(db);
+}
+
+void RoutineBridge::installRoutines(sqlite3* db) {
+    const auto routines = RoutineRegistry::global().all();
+    {
+        std::lock_guard lock(detachedMutex());
+        installedCounts()[db] = routines.size();
+    }
+    for (const RoutineDef* def : routines) {
         const std::string name = lower(def->name);
         if (def->kind == RoutineKind::TableFunction) {
             sqlite3_create_module_v2(db, name.c_str(), &kTableModule, const_cast<RoutineDef*>(def),

@@ -11,13 +11,19 @@ namespace engine::dialect {
 // Makes the server routines of RoutineRegistry::global() callable from SQLite: functions and
 // procedures as SQL functions, table functions as eponymous virtual tables (table-valued
 // functions), each under its qualified name in lower case. Routines are looked up when a
-// connection is set up, so the server side registers them before connections open.
+// connection is set up and again when the registry has grown; routines must not be removed or
+// replaced by a routine of another kind while connections are open.
 class RoutineBridge {
 public:
     static void install(sqlite3* db);
+    // Installs the routines registered since the connection was set up.
+    static void refresh(sqlite3* db);
     // What a routine sees of the connection: the embedded driver's connection, or, for a plain
     // SQLite handle (tests, tools), a context of its own with an empty session.
     static RoutineContext& contextOf(sqlite3* db);
+
+private:
+    static void installRoutines(sqlite3* db);
 };
 
 }  // namespace engine::dialect

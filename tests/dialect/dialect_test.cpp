@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/dialect/dialect_harness.h"
+#include "tests/dialect/module_schema.h"
 
 using namespace dialect_test;
 
@@ -134,4 +135,17 @@ TEST(Smoke, RoutinesBlocksAndDml) {
     EXPECT_EQ(r.rows[0][0], "EMPRESA 1 SA");
     db.run("drop table tavro_fis.empresa");
     EXPECT_THROW(db.run("select * from tavro_fis.empresa"), engine::DatabaseError);
+}
+
+TEST(Smoke, RoutinesRegisteredAfterTheConnectionOpened) {
+    Db db;
+    engine::RoutineDef late;
+    late.name = "TAVRO_TESTE.REGISTRADA_DEPOIS";
+    late.minArgs = late.maxArgs = 1;
+    late.call = [](engine::RoutineContext&, std::span<const engine::Value> a) {
+        return engine::Value::fromFloat(dialect_test::asNumber(a[0]) * 2);
+    };
+    engine::RoutineRegistry::global().add(late);
+    auto r = db.run("select tavro_teste.registrada_depois(21) from dual");
+    EXPECT_EQ(r.rows[0][0], "42");
 }

@@ -179,7 +179,19 @@ TEST_F(ModuleDb, UnknownProcedureInABlock) {
         db->run("BEGIN TAVRO.NADA(1); END;");
         FAIL();
     } catch (const engine::DatabaseError& e) {
-        EXPECT_NE(std::string(e.what()).find("ORA-00904"), std::string::npos) << e.what();
+        EXPECT_STREQ(
+            e.what(),
+            "ORA-06550: line 1, column 7:\nPLS-00201: identifier 'TAVRO.NADA' must be declared\n"
+            "ORA-06550: line 1, column 7:\nPL/SQL: Statement ignored");
+    }
+    try {
+        db->run("BEGIN\n  TAVRO.PKG_ERRO.MENSAGEM_ERRO('x');\nEND;");
+        FAIL();
+    } catch (const engine::DatabaseError& e) {
+        EXPECT_STREQ(e.what(),
+                     "ORA-06550: line 2, column 3:\nPLS-00221: 'MENSAGEM_ERRO' is not a procedure "
+                     "or is undefined\n"
+                     "ORA-06550: line 2, column 3:\nPL/SQL: Statement ignored");
     }
 }
 

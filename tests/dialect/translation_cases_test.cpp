@@ -37,7 +37,7 @@ using Rows = std::vector<std::vector<std::string>>;
 
 struct Case {
     const char* name;
-    const char* sql;
+    std::string sql;
     Rows rows;
     const char* error = nullptr;  // the start of the server's message, when the statement fails
     std::vector<engine::BoundParam> params = {};
@@ -113,6 +113,21 @@ const Case kCases[] = {
      "select b.id(+) from a, b",
      {},
      "ORA-30563: outer join operator (+) is not allowed here"},
+    {"outer_join_to_an_inline_view",
+     "select a.id, x.n from a, (select a_id, count(*) n from b group by a_id) x where x.a_id(+) = "
+     "a.id order by 1",
+     {{"1", "2"}, {"2", "1"}, {"3", "null"}}},
+    {"outer_join_inside_an_inline_view",
+     "select count(*), count(v.bid) from (select a.id aid, b.id bid from a, b where b.a_id(+) = "
+     "a.id) v",
+     {{"4", "3"}}},
+    {"outer_join_in_a_correlated_subquery",
+     "select a.id, (select count(c.id) from b, c where b.a_id = a.id and c.b_id(+) = b.id) n from "
+     "a order by 1",
+     {{"1", "1"}, {"2", "1"}, {"3", "0"}}},
+    {"ansi_right_and_full_joins",
+     "select count(*) from a right join b on b.a_id = a.id full join c on c.b_id = b.id",
+     {{"4"}}},
     {"ansi_left_join",
      "select a.id, b.id from a left join b on b.a_id = a.id and b.id > 10 order by 1, 2",
      {{"1", "11"}, {"2", "12"}, {"3", "null"}}},
@@ -131,6 +146,12 @@ const Case kCases[] = {
     {"decode_matches_null",
      "select decode(null, null, 'match', 'no'), decode(1, 2, 'two', 'other') from dual",
      {{"match", "other"}}},
+    {"decode_converts_to_the_first_search_type",
+     "select decode('05', 5, 'num', 'txt'), decode(5, '5', 'a', 'b'), decode(:c, 0, 'todas', "
+     "'uma') from dual",
+     {{"num", "a", "todas"}},
+     nullptr,
+     {param("C", txt("0"))}},
     {"nvl2_coalesce",
      "select nvl2(val, 'has', 'none'), coalesce(val, 'x', 'y') from b where id = 12",
      {{"none", "x"}}},
@@ -192,6 +213,10 @@ const Case kCases[] = {
      {{"0"}}},
     {"difference_cancels", "select 0.1 + 0.2 - 0.3 from dual", {{"0"}}},
     {"sum_over_stored_amounts", "select sum(valor) from m where id <> 9", {{"0"}}},
+    {"number_literals", "select 1. + .5 + 1e1, 2E-1 from dual", {{"11.5", "0.20000000000000001"}}},
+    {"insert_select_and_update_with_subquery",
+     "select (select count(*) from b where b.a_id = a.id) n from a where id = 1",
+     {{"2"}}},
     {"to_number", "select to_number('12.5') + 1 from dual", {{"13.5"}}},
     {"to_number_invalid", "select to_number('abc') from dual", {}, "ORA-01722: invalid number"},
     {"mod_abs_sign",
@@ -275,6 +300,25 @@ const Case kCases[] = {
     {"union_all_order_by_name",
      "select id x from a union all select id from b where id < 12 order by x desc",
      {{"11"}, {"10"}, {"3"}, {"2"}, {"1"}}},
+    {"intersect_alone", "select a_id from b intersect select id from a order by 1", {{"1"}, {"2"}}},
+    {"group_by_expression_having_unselected_aggregate",
+     "select mod(id, 2) par from b group by mod(id, 2) having max(id) > 12 order by 1",
+     {{"1"}}},
+    {"rowid_reads_and_filters",
+     "select val from a where rowid = (select max(rowid) from a)",
+     {{"a3"}}},
+    {"rownum_in_select_list",
+     "select rownum, id from a where id > 1 order by id",
+     {{"1", "2"}, {"2", "3"}}},
+    {"top_n_idiom",
+     "select id from (select id from b order by id desc) where rownum <= 2",
+     {{"13"}, {"12"}}},
+    {"rownum_then_order_by",
+     "select id from b where rownum <= 9 order by id desc",
+     {{"13"}, {"12"}, {"11"}, {"10"}}},
+    {"rownum_then_order_by_count",
+     "select count(*) from (select id from b where rownum <= 2 order by id desc)",
+     {{"2"}}},
     {"rownum_limits", "select id from a where rownum <= 2 and id > 0", {{"1"}, {"2"}}},
     {"rownum_equal_one", "select id from a where rownum = 1", {{"1"}}},
     {"rownum_less_than_one", "select id from a where rownum < 1", {}},
@@ -317,6 +361,7 @@ const Case kCases[] = {
      "select count() from dual",
      {},
      "ORA-00909: invalid number of arguments"},
+    {"nul_inside_a_literal", std::string("select length('a") + '\0' + "b') from dual", {{"3"}}},
     {"syntax_error", "select from a", {}, "ORA-00936: missing expression"},
     {"trailing_garbage",
      "select 1 from dual dual2 dual3",

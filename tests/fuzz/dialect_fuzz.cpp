@@ -28,7 +28,8 @@ void runSteps(const engine::sqlite::TranslatedStatement& t) {
     for (const auto& step : t.steps) {
         if (step.sql.rfind("COMMIT", 0) == 0 || step.sql.rfind("ROLLBACK", 0) == 0) continue;
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, step.sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, step.sql.data(), static_cast<int>(step.sql.size()), &st,
+                               nullptr) != SQLITE_OK) {
             sqlite3_finalize(st);
             if (std::getenv("CTB_FUZZ_STRICT")) {
                 std::fprintf(stderr, "SQLite refused the translation: %s\n%s\n", sqlite3_errmsg(db),
