@@ -63,7 +63,7 @@ void PagePainter::paint(QPainter& painter, const Document& doc, int index, const
     const double dpi = painter.device() ? painter.device()->logicalDpiY() : 96.0;
     // Fonts are made once per style and set only when the style changes.
     struct PaintFont {
-        FontSpec spec;
+        FontSpec fontSpec;
         QFont font;
         QRawFont raw;
     };
@@ -82,9 +82,9 @@ void PagePainter::paint(QPainter& painter, const Document& doc, int index, const
         }
         switch (p.kind) {
             case Primitive::Kind::Text: {
-                if (current < 0 || !(fonts[current].spec == p.font)) {
+                if (current < 0 || !(fonts[current].fontSpec == p.font)) {
                     auto it = std::find_if(fonts.begin(), fonts.end(),
-                                           [&](const auto& f) { return f.spec == p.font; });
+                                           [&](const auto& f) { return f.fontSpec == p.font; });
                     if (it == fonts.end()) {
                         // A point is 25400/72 micrometres, sy device pixels each.
                         QFont f = TextMeasurer::paintFont(p.font, dpi);

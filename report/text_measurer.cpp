@@ -27,11 +27,11 @@ TextMeasurer::TextMeasurer() : reference_(std::make_unique<QImage>(1, 1, QImage:
 
 TextMeasurer::~TextMeasurer() = default;
 
-QFont TextMeasurer::baseFont(const FontSpec& spec) {
-    QFont f(spec.family);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
+QFont TextMeasurer::baseFont(const FontSpec& font) {
+    QFont f(font.family);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
     // Unhinted outlines scale linearly, so widths agree at every resolution.
     f.setHintingPreference(QFont::PreferNoHinting);
     // Widths are sums of character advances, the same on every device.
@@ -39,26 +39,26 @@ QFont TextMeasurer::baseFont(const FontSpec& spec) {
     return f;
 }
 
-QFont TextMeasurer::paintFont(const FontSpec& spec, double dpi) {
-    QFont f = baseFont(spec);
+QFont TextMeasurer::paintFont(const FontSpec& font, double dpi) {
+    QFont f = baseFont(font);
     // In a painter scaled to micrometres a point is 25400/72 units; the device turns points into
     // its own pixels with its dpi first.
-    f.setPointSizeF(spec.pointSize * micronsPerInch / dpi);
+    f.setPointSizeF(font.pointSize * micronsPerInch / dpi);
     return f;
 }
 
-const TextMeasurer::Entry& TextMeasurer::entry(const FontSpec& spec) const {
-    if (last_ && last_->spec == spec) return *last_;
+const TextMeasurer::Entry& TextMeasurer::entry(const FontSpec& font) const {
+    if (last_ && last_->font == font) return *last_;
     for (const auto& e : cache_) {
-        if (e->spec == spec) {
+        if (e->font == font) {
             last_ = e.get();
             return *e;
         }
     }
-    QFont f = baseFont(spec);
-    f.setPointSizeF(spec.pointSize);
+    QFont f = baseFont(font);
+    f.setPointSizeF(font.pointSize);
     auto e = std::make_unique<Entry>();
-    e->spec = spec;
+    e->font = font;
     e->metrics = std::make_shared<QFontMetricsF>(f, reference_.get());
     cache_.push_back(std::move(e));
     last_ = cache_.back().get();

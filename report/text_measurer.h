@@ -39,7 +39,7 @@ public:
 
 private:
     struct Entry {
-        FontSpec spec;
+        FontSpec font;
         std::shared_ptr<QFontMetricsF> metrics;
         mutable QHash<char16_t, double> advances;  // per character, reference pixels
     };
