@@ -38,13 +38,14 @@ long long drain(sqlite3* db, const std::string& sql) {
         std::exit(1);
     }
     long long rows = 0;
-    volatile long long sink = 0;
+    long long sink = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         ++rows;
         for (int c = 0; c < sqlite3_column_count(st); ++c) sink += sqlite3_column_type(st, c);
     }
     sqlite3_finalize(st);
-    return rows;
+    // Column types are never negative; the test keeps the reads from being optimised away.
+    return sink < 0 ? -1 : rows;
 }
 
 double median(std::vector<double> v) {
