@@ -21,4 +21,10 @@ inline std::string upperAscii(std::string_view s) {
     return out;
 }
 
+inline std::string lowerAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 }  // namespace engine

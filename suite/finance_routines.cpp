@@ -5,6 +5,7 @@
 
 #include "engine/routine_registry.h"
 #include "suite/rounding.h"
+#include "suite/routine_values.h"
 #include "suite/sql_statement.h"
 
 namespace suite {
@@ -13,13 +14,6 @@ namespace {
 
 using engine::RoutineContext;
 using engine::Value;
-
-// The first instant after the date's day.
-double endOfDay(double date) { return std::floor(date) + 1; }
-
-Value fromOptional(const std::optional<double>& value) {
-    return value ? Value::fromFloat(*value) : Value::null();
-}
 
 // A function of (number, date) whose null arguments give null.
 engine::RoutineDef numberDateFunction(const char* name,
@@ -33,7 +27,7 @@ engine::RoutineDef numberDateFunction(const char* name,
     def.maxArgs = 2;
     def.call = [compute](RoutineContext& ctx, std::span<const Value> args) -> Value {
         if (args[0].isNull() || args[1].isNull()) return {};
-        return fromOptional(compute(ctx, args[0].asFloat(), args[1].asDateTime()));
+        return RoutineValues::fromOptional(compute(ctx, args[0].asFloat(), args[1].asDateTime()));
     };
     return def;
 }
@@ -69,7 +63,7 @@ std::optional<double> FinanceRoutines::valorAbertoReceber(RoutineContext& ctx, d
         "   WHERE i.sequencial_titulo_receber = t.sequencial_titulo_receber "
         "     AND ic.campo_modificacao = 'A' AND i.data < ?1) "
         "FROM \"tavro_fin.titulo_receber\" t WHERE t.sequencial_titulo_receber = ?2");
-    stmt.bind(1, endOfDay(date)).bind(2, title);
+    stmt.bind(1, RoutineValues::endOfDay(date)).bind(2, title);
     if (!stmt.step()) return std::nullopt;
     return Rounding::cents(stmt.getDouble(0));
 }
@@ -86,7 +80,7 @@ std::optional<double> FinanceRoutines::valorAbertoPagar(RoutineContext& ctx, dou
         "     ON tr.id_transacao_titulo_pagar = a.id_transacao_titulo_pagar "
         "   WHERE a.sequencial_titulo_pagar = t.sequencial_titulo_pagar AND tr.data < ?1) "
         "FROM \"tavro_fin.titulo_pagar\" t WHERE t.sequencial_titulo_pagar = ?2");
-    stmt.bind(1, endOfDay(date)).bind(2, title);
+    stmt.bind(1, RoutineValues::endOfDay(date)).bind(2, title);
     if (!stmt.step()) return std::nullopt;
     return Rounding::cents(stmt.getDouble(0));
 }
@@ -100,7 +94,7 @@ std::optional<double> FinanceRoutines::valorCompensacaoAdiantamento(RoutineConte
         "     ON tr.id_transacao_titulo_pagar = a.id_transacao_titulo_pagar "
         "   WHERE a.sequencial_titulo_adiantamento = t.sequencial_titulo_pagar AND tr.data < ?1) "
         "FROM \"tavro_fin.titulo_pagar\" t WHERE t.sequencial_titulo_pagar = ?2");
-    stmt.bind(1, endOfDay(date)).bind(2, title);
+    stmt.bind(1, RoutineValues::endOfDay(date)).bind(2, title);
     if (!stmt.step()) return std::nullopt;
     return Rounding::cents(stmt.getDouble(0));
 }
@@ -122,7 +116,7 @@ std::optional<double> FinanceRoutines::valorRessarcimento(RoutineContext& ctx, d
                           "JOIN \"tavro_fin.titulo_receber\" t "
                           "  ON t.sequencial_titulo_receber = r.sequencial_titulo_receber "
                           "WHERE r.id_adiantamento_fornecedor = ? AND t.data_emissao < ?");
-        stmt.bind(1, advance).bind(2, endOfDay(date));
+        stmt.bind(1, advance).bind(2, RoutineValues::endOfDay(date));
         while (stmt.step()) titles.emplace_back(stmt.getDouble(0), stmt.getDouble(1));
     }
     double reimbursed = 0;
@@ -141,7 +135,7 @@ std::optional<double> FinanceRoutines::valorIndice(RoutineContext& ctx, double i
     SqlStatement stmt(ctx,
                       "SELECT valor FROM \"tavro_fin.cotacao_indice\" WHERE codigo_indice = ? "
                       "AND data < ? ORDER BY data DESC LIMIT 1");
-    stmt.bind(1, index).bind(2, endOfDay(date));
+    stmt.bind(1, index).bind(2, RoutineValues::endOfDay(date));
     if (!stmt.step()) return std::nullopt;
     return stmt.getDouble(0);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/routine_registry.h"
 #include "suite/rounding.h"
+#include "suite/routine_values.h"
 #include "suite/sql_statement.h"
 
 namespace suite {
@@ -14,12 +15,6 @@ namespace {
 
 using engine::RoutineContext;
 using engine::Value;
-
-double endOfDay(double date) { return std::floor(date) + 1; }
-
-Value fromOptional(const std::optional<double>& value) {
-    return value ? Value::fromFloat(*value) : Value::null();
-}
 
 bool anyNull(std::span<const Value> args) {
     for (const auto& arg : args) {
@@ -43,7 +38,7 @@ std::optional<double> StockRoutines::estoqueAtualAlmoxarifado(RoutineContext& ct
         "  FROM \"tavro_mat.movimento_estoque\" m WHERE m.codigo_almoxarifado = "
         "e.codigo_almoxarifado AND m.codigo_material = e.codigo_material AND m.data < ?1) "
         "FROM \"tavro_mat.estoque\" e WHERE e.codigo_almoxarifado = ?2 AND e.codigo_material = ?3");
-    stmt.bind(1, endOfDay(date)).bind(2, warehouse).bind(3, material);
+    stmt.bind(1, RoutineValues::endOfDay(date)).bind(2, warehouse).bind(3, material);
     if (!stmt.step()) return std::nullopt;
     return Rounding::round(stmt.getDouble(0), 6);
 }
@@ -57,7 +52,7 @@ std::optional<double> StockRoutines::custoMedio(RoutineContext& ctx, double mate
                       "m.codigo_almoxarifado "
                       "WHERE m.codigo_material = ? AND a.codigo_empresa = ? AND m.data < ? "
                       "ORDER BY m.data, m.tipo, m.id_movimento_estoque");
-    stmt.bind(1, material).bind(2, company).bind(3, endOfDay(date));
+    stmt.bind(1, material).bind(2, company).bind(3, RoutineValues::endOfDay(date));
     double quantity = 0;
     std::optional<double> average;
     while (stmt.step()) {
@@ -89,7 +84,10 @@ std::optional<double> StockRoutines::saldoVolumes(RoutineContext& ctx, double co
         "FROM \"tavro_mat.estoque\" e JOIN \"tavro_mat.almoxarifado\" a "
         "  ON a.codigo_almoxarifado = e.codigo_almoxarifado "
         "WHERE e.codigo_almoxarifado = ?2 AND e.codigo_material = ?3 AND a.codigo_empresa = ?4");
-    stmt.bind(1, endOfDay(date)).bind(2, warehouse).bind(3, material).bind(4, company);
+    stmt.bind(1, RoutineValues::endOfDay(date))
+        .bind(2, warehouse)
+        .bind(3, material)
+        .bind(4, company);
     if (!stmt.step()) return std::nullopt;
     return Rounding::round(stmt.getDouble(0), 4);
 }
@@ -130,8 +128,8 @@ void StockRoutines::registerAll(engine::RoutineRegistry& registry) {
         def.minArgs = def.maxArgs = 3;
         def.call = [](RoutineContext& ctx, std::span<const Value> args) -> Value {
             if (anyNull(args)) return {};
-            return fromOptional(estoqueAtualAlmoxarifado(ctx, args[0].asFloat(), args[1].asFloat(),
-                                                         args[2].asDateTime()));
+            return RoutineValues::fromOptional(estoqueAtualAlmoxarifado(
+                ctx, args[0].asFloat(), args[1].asFloat(), args[2].asDateTime()));
         };
         registry.add(std::move(def));
     }
@@ -142,7 +140,7 @@ void StockRoutines::registerAll(engine::RoutineRegistry& registry) {
         def.minArgs = def.maxArgs = 3;
         def.call = [](RoutineContext& ctx, std::span<const Value> args) -> Value {
             if (anyNull(args)) return {};
-            return fromOptional(
+            return RoutineValues::fromOptional(
                 custoMedio(ctx, args[0].asFloat(), args[1].asDateTime(), args[2].asFloat()));
         };
         registry.add(std::move(def));
@@ -171,7 +169,7 @@ void StockRoutines::registerAll(engine::RoutineRegistry& registry) {
         def.minArgs = def.maxArgs = 3;
         def.call = [](RoutineContext& ctx, std::span<const Value> args) -> Value {
             if (args[0].isNull() || args[1].isNull()) return {};
-            return fromOptional(
+            return RoutineValues::fromOptional(
                 quantidadeConvertida(ctx, args[0].asFloat(), args[1].asFloat(),
                                      args[2].isNull() ? std::string() : args[2].asText()));
         };

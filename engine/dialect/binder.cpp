@@ -6,21 +6,15 @@
 #include "engine/dialect/builtin_function.h"
 #include "engine/dialect/catalog.h"
 #include "engine/dialect/outer_join_rewriter.h"
+#include "engine/name_compare.h"
 #include "engine/routine_registry.h"
 
 namespace engine::dialect {
 
 namespace {
 
-std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string upper(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+std::string lower(std::string_view s) { return engine::lowerAscii(s); }
+std::string upper(std::string_view s) { return engine::upperAscii(s); }
 
 std::string joined(const std::vector<Name>& names) {
     std::string r;

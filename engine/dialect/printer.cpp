@@ -7,21 +7,15 @@
 #include "engine/database_error.h"
 #include "engine/dialect/binder.h"
 #include "engine/dialect/catalog.h"
+#include "engine/name_compare.h"
 #include "engine/routine_registry.h"
 
 namespace engine::dialect {
 
 namespace {
 
-std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string upper(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+std::string lower(std::string_view s) { return engine::lowerAscii(s); }
+std::string upper(std::string_view s) { return engine::upperAscii(s); }
 
 bool isComparison(const std::string& op) {
     return op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=";

@@ -8,6 +8,7 @@
 #include "engine/query.h"
 #include "engine/session.h"
 #include "engine/sqlite/statement_translator.h"
+#include "error_text.h"
 #include "scratch_database.h"
 
 using engine::Database;
@@ -25,15 +26,6 @@ public:
 [[maybe_unused]] const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new PassThrough);
 
 void run(engine::Connection& c, const std::string& sql) { (void)c.execute(sql, {}); }
-
-std::string errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const DatabaseError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 class DatabaseTest : public ::testing::Test {
 protected:

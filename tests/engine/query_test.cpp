@@ -7,6 +7,7 @@
 #include "engine/date_time.h"
 #include "engine/format_settings.h"
 #include "engine/session.h"
+#include "error_text.h"
 #include "scratch_database.h"
 
 using engine::DatabaseError;
@@ -14,15 +15,6 @@ using engine::FieldType;
 using engine::Query;
 
 namespace {
-
-std::string errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const DatabaseError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 class QueryTest : public ::testing::Test {
 protected:
