@@ -3,10 +3,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/database.h"
 #include "engine/query.h"
@@ -59,30 +61,22 @@ int main(int argc, char** argv) {
     const char* sql = "select id, name, amount from big";
 
     // Direct: the same rows, the same values taken out of each column.
-    double directSum = 0;
-    std::size_t directChars = 0;
-    auto t0 = std::chrono::steady_clock::now();
-    {
+    auto direct = [&](double& sum, std::size_t& chars) {
         sqlite3* db = nullptr;
         must(sqlite3_open(path.c_str(), &db), db);
         sqlite3_stmt* st = nullptr;
         must(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), db);
         while (sqlite3_step(st) == SQLITE_ROW) {
-            directSum += sqlite3_column_double(st, 0) + sqlite3_column_double(st, 2);
+            sum += sqlite3_column_double(st, 0) + sqlite3_column_double(st, 2);
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            directChars +=
+            chars +=
                 std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(st, 1))).size();
         }
         sqlite3_finalize(st);
         sqlite3_close(db);
-    }
-    auto t1 = std::chrono::steady_clock::now();
-
+    };
     // Through the engine: session, database component, query, fields.
-    double querySum = 0;
-    std::size_t queryChars = 0;
-    auto t2 = std::chrono::steady_clock::now();
-    {
+    auto viaQuery = [&](double& sum, std::size_t& chars) {
         engine::Database db("Bench");
         db.setDriverName("SQLITE");
         db.setParams(engine::ParamList::fromText("SERVER NAME=" + path));
@@ -93,18 +87,36 @@ int main(int argc, char** argv) {
         engine::Field& name = q.field(1);
         engine::Field& amount = q.field(2);
         for (; !q.eof(); q.next()) {
-            querySum += id.asFloat() + amount.asFloat();
-            queryChars += name.value().textValue().size();
+            sum += id.asFloat() + amount.asFloat();
+            chars += name.value().textValue().size();
         }
-    }
-    auto t3 = std::chrono::steady_clock::now();
+    };
 
-    const double direct = seconds(t0, t1), viaQuery = seconds(t2, t3);
-    std::printf("rows: %d\n", rows);
-    std::printf("sqlite C API: %.3f s\n", direct);
-    std::printf("engine Query: %.3f s\n", viaQuery);
-    std::printf("ratio (Query / C API): %.2f (target at most 1.5)\n", viaQuery / direct);
-    if (directSum != querySum || directChars != queryChars) {
+    // Alternate the two readings and take each one's median, so that a busy moment of the
+    // machine does not decide the ratio.
+    const int runs = 5;
+    std::vector<double> directTimes, queryTimes;
+    bool same = true;
+    for (int r = 0; r < runs; ++r) {
+        double directSum = 0, querySum = 0;
+        std::size_t directChars = 0, queryChars = 0;
+        auto t0 = std::chrono::steady_clock::now();
+        direct(directSum, directChars);
+        auto t1 = std::chrono::steady_clock::now();
+        viaQuery(querySum, queryChars);
+        auto t2 = std::chrono::steady_clock::now();
+        directTimes.push_back(seconds(t0, t1));
+        queryTimes.push_back(seconds(t1, t2));
+        same = same && directSum == querySum && directChars == queryChars;
+    }
+    std::sort(directTimes.begin(), directTimes.end());
+    std::sort(queryTimes.begin(), queryTimes.end());
+    const double directMedian = directTimes[runs / 2], queryMedian = queryTimes[runs / 2];
+    std::printf("rows: %d, runs: %d (medians)\n", rows, runs);
+    std::printf("sqlite C API: %.3f s\n", directMedian);
+    std::printf("engine Query: %.3f s\n", queryMedian);
+    std::printf("ratio (Query / C API): %.2f (target at most 1.5)\n", queryMedian / directMedian);
+    if (!same) {
         std::fprintf(stderr, "the two readings differ\n");
         return 1;
     }
