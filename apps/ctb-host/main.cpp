@@ -33,20 +33,21 @@ QString demoDatabase(QString& error) {
     if (QFileInfo::exists(path)) return path;
 #ifdef CTB_HAVE_SUITE_DEMO
     if (!QDir().mkpath(dir)) {
-        error = QStringLiteral("Cannot create the data folder %1").arg(dir);
+        error = QString::fromUtf8("Não foi possível criar a pasta de dados %1").arg(dir);
         return {};
     }
     std::cerr << "ctb-host: creating the demo database " << path.toStdString() << '\n';
     try {
         suite::createDemoDatabase(QFile::encodeName(path).toStdString(), 1, 20240131);
     } catch (const std::exception& e) {
-        error = QStringLiteral("The demo database could not be created: %1")
+        error = QString::fromUtf8("Não foi possível criar o banco de demonstração: %1")
                     .arg(QString::fromUtf8(e.what()));
         return {};
     }
     return path;
 #else
-    error = QStringLiteral("No database given, and this build cannot create the demo database.");
+    error = QString::fromUtf8(
+        "Nenhum banco de dados informado, e esta versão não cria o banco de demonstração.");
     return {};
 #endif
 }
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
     if (!parser.positionalArguments().isEmpty()) {
         database = parser.positionalArguments().first();
         if (!QFileInfo::exists(database))
-            return fail(QStringLiteral("No such database: %1").arg(database));
+            return fail(QString::fromUtf8("Banco de dados não encontrado: %1").arg(database));
     } else {
         QString error;
         database = demoDatabase(error);
@@ -96,11 +97,12 @@ int main(int argc, char** argv) {
 
     SuiteConnection connection;
     if (QString error = connection.open(databasePath, login); !error.isEmpty())
-        return fail(QStringLiteral("Cannot open %1:\n%2").arg(database, error));
+        return fail(QString::fromUtf8("Não foi possível abrir %1:\n%2").arg(database, error));
 
     ModuleLibrary module;
     if (QString error = module.load(QCoreApplication::applicationDirPath()); !error.isEmpty())
-        return fail(QStringLiteral("Cannot load the report module: %1").arg(error));
+        return fail(
+            QString::fromUtf8("Não foi possível carregar o módulo de relatórios: %1").arg(error));
 
     HostWindow window(connection, module, language);
     if (QString error = window.attach(language); !error.isEmpty())

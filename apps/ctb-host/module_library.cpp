@@ -43,15 +43,15 @@ QString ModuleLibrary::load(const QString& executableDir) {
 
 template <typename F>
 QString ModuleLibrary::call(F&& f) {
-    if (!library_) return QStringLiteral("The report module is not loaded.");
+    if (!library_) return QString::fromUtf8("O módulo de relatórios não está carregado.");
     try {
         f();
         return {};
     } catch (const std::exception& e) {
         const QString text = QString::fromUtf8(e.what());
-        return text.isEmpty() ? QStringLiteral("Unknown failure") : text;
+        return text.isEmpty() ? QString::fromUtf8("Falha desconhecida") : text;
     } catch (...) {
-        return QStringLiteral("Unknown failure");
+        return QString::fromUtf8("Falha desconhecida");
     }
 }
 

@@ -24,7 +24,7 @@ std::string SuiteConnection::settingsPathFor(const std::string& databasePath) {
 QString SuiteConnection::readLogin(const std::string& settingsPath, Login& login) {
     std::ifstream in(settingsPath, std::ios::binary);
     if (!in)
-        return QStringLiteral("Cannot read the login settings: %1")
+        return QString::fromUtf8("Não foi possível ler as configurações de acesso: %1")
             .arg(QString::fromStdString(settingsPath));
     std::ostringstream text;
     text << in.rdbuf();
@@ -34,7 +34,7 @@ QString SuiteConnection::readLogin(const std::string& settingsPath, Login& login
     login.rolePassword = params.value("ROLE PASSWORD");
     login.defaultCompany = params.valueOr("DEFAULT COMPANY", "1");
     if (login.user.empty())
-        return QStringLiteral("The login settings name no user: %1")
+        return QString::fromUtf8("As configurações de acesso não indicam o usuário: %1")
             .arg(QString::fromStdString(settingsPath));
     return {};
 }
@@ -49,7 +49,8 @@ QString SuiteConnection::open(const std::string& databasePath, const Login& logi
     // Newlines would start new parameters: refuse them rather than let a value add one.
     for (const std::string* v : {&databasePath, &login.user, &login.password})
         if (v->find_first_of("\r\n") != std::string::npos)
-            return QStringLiteral("The login settings hold a line break inside a value.");
+            return QString::fromUtf8(
+                "As configurações de acesso têm uma quebra de linha dentro de um valor.");
     const std::string params = "SERVER NAME=" + databasePath + "\nUSER NAME=" + login.user +
                                "\nPASSWORD=" + login.password;
     handle_ = ctb_open("ORACLE", params.c_str());
@@ -89,7 +90,7 @@ void SuiteConnection::close() {
 }
 
 QString SuiteConnection::writeSessionRows(int language) {
-    if (!handle_) return QStringLiteral("Not connected.");
+    if (!handle_) return QString::fromUtf8("Sem conexão com o banco de dados.");
     if (ctb_execute(handle_, "delete tavro.tavro_session where name like '*BDE*%'", nullptr,
                     nullptr, 0) != 0)
         return lastError();

@@ -56,7 +56,8 @@ TEST(HostProgram, LogsInWritesTheRowsAndLendsTheConnection) {
     module.unload();
     module.unload();  // harmless
     EXPECT_FALSE(module.loaded());
-    EXPECT_EQ(module.dbSync(connection.handle()), "The report module is not loaded.");
+    EXPECT_EQ(module.dbSync(connection.handle()),
+              QString::fromUtf8("O módulo de relatórios não está carregado."));
     EXPECT_EQ(QCoreApplication::translate("TF_Print_Form5", "&Sair"), "&Sair");
 }
 
