@@ -760,6 +760,15 @@ TableRefPtr Parser::parseFromItem() {
 
 // ---------------------------------------------------------------- expressions
 
+ExprPtr Parser::binary(ExprPtr left, std::string op, ExprPtr right) const {
+    auto e = make(Expr::Kind::Binary, left->pos);
+    e->op = std::move(op);
+    e->end = right->end;
+    e->args.push_back(std::move(left));
+    e->args.push_back(std::move(right));
+    return e;
+}
+
 ExprPtr Parser::parseExpr() {
     if (++depth_ > kMaxDepth) fail("ORA-00600: internal error code, arguments: [nesting too deep]");
     auto e = parseOr();
@@ -771,12 +780,7 @@ ExprPtr Parser::parseOr() {
     auto left = parseAnd();
     while (peek().isWord("OR")) {
         next();
-        auto e = make(Expr::Kind::Binary, left->pos);
-        e->op = "OR";
-        e->args.push_back(std::move(left));
-        e->args.push_back(parseAnd());
-        e->end = e->args.back()->end;
-        left = std::move(e);
+        left = binary(std::move(left), "OR", parseAnd());
     }
     return left;
 }
@@ -785,12 +789,7 @@ ExprPtr Parser::parseAnd() {
     auto left = parseNot();
     while (peek().isWord("AND")) {
         next();
-        auto e = make(Expr::Kind::Binary, left->pos);
-        e->op = "AND";
-        e->args.push_back(std::move(left));
-        e->args.push_back(parseNot());
-        e->end = e->args.back()->end;
-        left = std::move(e);
+        left = binary(std::move(left), "AND", parseNot());
     }
     return left;
 }
@@ -815,14 +814,10 @@ ExprPtr Parser::parseComparison() {
     for (;;) {
         const Token& t = peek();
         if (t.is("=") || t.is("<>") || t.is("<") || t.is("<=") || t.is(">") || t.is(">=")) {
-            auto e = make(Expr::Kind::Binary, left->pos);
-            e->op = next().text;
+            std::string op = next().text;
             if (peek().isWord("ANY") || peek().isWord("SOME") || peek().isWord("ALL"))
                 fail("ORA-00900: invalid SQL statement");
-            e->args.push_back(std::move(left));
-            e->args.push_back(parseAdditive());
-            e->end = e->args.back()->end;
-            left = std::move(e);
+            left = binary(std::move(left), std::move(op), parseAdditive());
             continue;
         }
         bool negated = false;
@@ -896,12 +891,8 @@ ExprPtr Parser::parseComparison() {
 ExprPtr Parser::parseAdditive() {
     auto left = parseMultiplicative();
     while (peek().is("+") || peek().is("-") || peek().is("||")) {
-        auto e = make(Expr::Kind::Binary, left->pos);
-        e->op = next().text;
-        e->args.push_back(std::move(left));
-        e->args.push_back(parseMultiplicative());
-        e->end = e->args.back()->end;
-        left = std::move(e);
+        std::string op = next().text;
+        left = binary(std::move(left), std::move(op), parseMultiplicative());
     }
     return left;
 }
@@ -909,12 +900,8 @@ ExprPtr Parser::parseAdditive() {
 ExprPtr Parser::parseMultiplicative() {
     auto left = parseUnary();
     while (peek().is("*") || peek().is("/")) {
-        auto e = make(Expr::Kind::Binary, left->pos);
-        e->op = next().text;
-        e->args.push_back(std::move(left));
-        e->args.push_back(parseUnary());
-        e->end = e->args.back()->end;
-        left = std::move(e);
+        std::string op = next().text;
+        left = binary(std::move(left), std::move(op), parseUnary());
     }
     return left;
 }

@@ -71,6 +71,8 @@ private:
     [[noreturn]] void fail(const char* message) const;
     [[noreturn]] void failHere() const;
     ExprPtr make(Expr::Kind kind, int pos) const;
+    // A binary operation from its two operands, spanning both.
+    ExprPtr binary(ExprPtr left, std::string op, ExprPtr right) const;
 
     std::string_view sql_;
     std::vector<Token> tokens_;
