@@ -222,15 +222,30 @@ void LayoutRun::tick() {
     if (!progress_(LayoutProgress{pages, rows_})) throw Cancelled{};
 }
 
+namespace {
+
+// Sets the outline nodes waiting for their first printed band aside while page furniture
+// (headers, footers) prints, and gives them back afterwards.
+class PendingOutlineHold {
+public:
+    explicit PendingOutlineHold(std::vector<std::size_t>& pending)
+        : pending_(pending), saved_(std::move(pending)) {
+        pending_.clear();
+    }
+    ~PendingOutlineHold() { pending_ = std::move(saved_); }
+    PendingOutlineHold(const PendingOutlineHold&) = delete;
+    PendingOutlineHold& operator=(const PendingOutlineHold&) = delete;
+
+private:
+    std::vector<std::size_t>& pending_;
+    std::vector<std::size_t> saved_;
+};
+
+}  // namespace
+
 void LayoutRun::openPage() {
     // Page headers never take the place of a group's outline node.
-    const std::vector<std::size_t> pending = std::move(pendingOutline_);
-    pendingOutline_.clear();
-    struct Keep {
-        std::vector<std::size_t>& target;
-        const std::vector<std::size_t>& saved;
-        ~Keep() { target = saved; }
-    } keep{pendingOutline_, pending};
+    const PendingOutlineHold hold(pendingOutline_);
     doc_->pages.emplace_back();
     y_ = main_.page.marginTop;
     pageFresh_ = true;
@@ -255,13 +270,7 @@ void LayoutRun::closePage() {
     Band& footer = main_.pageFooter;
     if (!footer.visible || footer.height <= 0) return;
     Frame& f = *frames_.front();
-    const std::vector<std::size_t> pending = std::move(pendingOutline_);
-    pendingOutline_.clear();
-    struct Keep {
-        std::vector<std::size_t>& target;
-        const std::vector<std::size_t>& saved;
-        ~Keep() { target = saved; }
-    } keep{pendingOutline_, pending};
+    const PendingOutlineHold hold(pendingOutline_);
     if (footer.beforePrint) {
         EventContext ctx(main_, main_, doc_->pageCount());
         footer.beforePrint(ctx, footer);
