@@ -8,7 +8,7 @@
 #include <QStyleOptionFrame>
 #include <QTimer>
 
-#include "report/user_interaction.h"
+#include "base/user_interaction.h"
 
 namespace {
 constexpr char16_t kCtrlC = 3, kBackspace = 8, kCtrlV = 22, kCtrlX = 24;
@@ -98,7 +98,7 @@ QString TNumEdit::displayText() const {
 
 bool TNumEdit::allSelected() const { return selectedText().size() == text().size(); }
 
-void TNumEdit::refuse() { report::UserInteraction::current().beep(); }
+void TNumEdit::refuse() { base::UserInteraction::current().beep(); }
 
 bool TNumEdit::event(QEvent* e) {
     if (e->type() == QEvent::ShortcutOverride) {

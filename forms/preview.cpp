@@ -21,7 +21,7 @@
 #include <stdexcept>
 
 #include "forms/num_edit.h"
-#include "report/exception_guard.h"
+#include "base/exception_guard.h"
 #include "report/report_model.h"
 #include "report/report_viewer.h"
 
@@ -131,7 +131,7 @@ QLabel* navyLabel(QWidget* parent, const QString& text) {
 // Every handler runs through the module's guard: no exception crosses the event loop.
 template <typename F>
 void guarded(F&& f) {
-    report::ExceptionGuard::run(std::forward<F>(f));
+    base::ExceptionGuard::run(std::forward<F>(f));
 }
 
 }  // namespace

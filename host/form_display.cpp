@@ -10,7 +10,7 @@
 #include "engine/date_time.h"
 #include "host/company_context.h"
 #include "host/module_application.h"
-#include "report/user_interaction.h"
+#include "base/user_interaction.h"
 
 namespace host {
 namespace {
@@ -67,11 +67,11 @@ void ExibirFormulario(QWidget* Form, bool Modal) {
     ModuleApplication::ModalRun run(Form);
     if (!clocksAgree(server, local)) {
         // Over whatever window the user is looking at (the form's owner is never shown).
-        report::UserInteraction::current().message(
-            QApplication::activeWindow(), report::UserInteraction::MessageKind::Warning,
+        base::UserInteraction::current().message(
+            QApplication::activeWindow(), base::UserInteraction::MessageKind::Warning,
             QCoreApplication::translate("MessageDialog", "Warning"),
             QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
-            static_cast<int>(report::UserInteraction::Button::Ok));
+            static_cast<int>(base::UserInteraction::Button::Ok));
     } else {
         runModally(Form);
     }

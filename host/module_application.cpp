@@ -8,9 +8,9 @@
 #include "engine/session.h"
 #include "host/data_module_library.h"
 #include "host/form_display.h"
-#include "report/abort.h"
-#include "report/exception_guard.h"
-#include "report/user_interaction.h"
+#include "base/abort.h"
+#include "base/exception_guard.h"
+#include "base/user_interaction.h"
 
 namespace host {
 
@@ -28,11 +28,11 @@ ModuleApplication::~ModuleApplication() {
         for (auto& d : dialogs_) d.clear();
         (void)mainWindow_.release();
         dataModule_.reset();
-        if (guardInstalled_) report::ExceptionGuard::install(std::move(previousGuard_));
+        if (guardInstalled_) base::ExceptionGuard::install(std::move(previousGuard_));
         return;
     }
     libExit();
-    if (guardInstalled_) report::ExceptionGuard::install(std::move(previousGuard_));
+    if (guardInstalled_) base::ExceptionGuard::install(std::move(previousGuard_));
     mainWindow_.reset();
     ownApplication_.reset();
 }
@@ -55,7 +55,7 @@ void ModuleApplication::startUp(std::string executableDir) {
         mainWindow_ = std::make_unique<QWidget>();
         mainWindow_->setObjectName(QStringLiteral("ctbreportsMainWindow"));
         previousGuard_ =
-            report::ExceptionGuard::install([this](std::exception_ptr error) { dispatch(error); });
+            base::ExceptionGuard::install([this](std::exception_ptr error) { dispatch(error); });
         guardInstalled_ = true;
         for (int i = 0; i < kLongLivedDialogCount; ++i) {
             const auto& factory = ModuleRegistry::dialogFactory(static_cast<LongLivedDialog>(i));
@@ -91,7 +91,7 @@ void ModuleApplication::setExceptionHandler(ExceptionHandler handler) {
 void ModuleApplication::dispatch(std::exception_ptr error) noexcept {
     try {
         std::rethrow_exception(error);
-    } catch (const report::Abort&) {
+    } catch (const base::Abort&) {
         // The silent abort ends its event and shows nothing.
     } catch (const std::exception& e) {
         handleException(e);
@@ -106,7 +106,7 @@ void ModuleApplication::handleException(const std::exception& e) noexcept {
             handler_(e);
         else
             showDefault(e);
-    } catch (const report::Abort&) {
+    } catch (const base::Abort&) {
     } catch (const std::exception& again) {
         // The handler itself failed (a lost connection while translating): the default box.
         showDefault(again);
@@ -117,10 +117,10 @@ void ModuleApplication::handleException(const std::exception& e) noexcept {
 
 void ModuleApplication::showDefault(const std::exception& e) noexcept {
     try {
-        report::UserInteraction::current().message(
-            QApplication::activeWindow(), report::UserInteraction::MessageKind::Error,
+        base::UserInteraction::current().message(
+            QApplication::activeWindow(), base::UserInteraction::MessageKind::Error,
             QStringLiteral("Erro"), QString::fromUtf8(e.what()),
-            static_cast<int>(report::UserInteraction::Button::Ok));
+            static_cast<int>(base::UserInteraction::Button::Ok));
     } catch (...) {
         // Nothing left to show it with.
     }

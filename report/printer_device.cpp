@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "report/page_painter.h"
-#include "report/user_interaction.h"
+#include "base/user_interaction.h"
 
 namespace report {
 
@@ -51,7 +51,7 @@ bool PrinterDevice::output(const Document& doc, QWidget* parent) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(outputFile_);
     }
-    if (showDialog_ && !UserInteraction::current().printDialog(
+    if (showDialog_ && !base::UserInteraction::current().printDialog(
                            parent, printer, 1, std::max(1, doc.pageCount()), allowFile_))
         return false;
     // Printing into a file writes every copy itself; a real printer may make its own copies.

@@ -19,7 +19,7 @@
 #include "../report/report_fixtures.h"
 #include "forms/num_edit.h"
 #include "recording_dialogs.h"
-#include "report/exception_guard.h"
+#include "base/exception_guard.h"
 #include "report/report_model.h"
 #include "report/report_viewer.h"
 
@@ -191,7 +191,7 @@ TEST_F(PreviewTest, LeavingThePageFieldGoesToThePage) {
 TEST_F(PreviewTest, APageNumberTooLargeForAnIntegerGoesToTheExceptionHandler) {
     showPreview();
     std::vector<std::string> errors;
-    auto previous = report::ExceptionGuard::install([&](std::exception_ptr e) {
+    auto previous = base::ExceptionGuard::install([&](std::exception_ptr e) {
         try {
             std::rethrow_exception(e);
         } catch (const std::exception& ex) {
@@ -200,7 +200,7 @@ TEST_F(PreviewTest, APageNumberTooLargeForAnIntegerGoesToTheExceptionHandler) {
     });
     typeInPageField("99999999999");
     QTest::keyClick(preview->NumEdit1, Qt::Key_Return);
-    report::ExceptionGuard::install(previous);
+    base::ExceptionGuard::install(previous);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("99999999999"), std::string::npos);
     EXPECT_TRUE(preview->isVisible()) << "the window stays open";

@@ -2,10 +2,10 @@
 
 #include <QPrinter>
 
-#include "report/user_interaction.h"
+#include "base/user_interaction.h"
 
 // The dialog seam of the tests: counts beeps and print dialogs, answers as scripted.
-class RecordingDialogs : public report::UserInteraction {
+class RecordingDialogs : public base::UserInteraction {
 public:
     int beeps = 0;
     int printDialogs = 0;
@@ -34,11 +34,11 @@ public:
     ScopedDialogs() {
         auto d = std::make_unique<RecordingDialogs>();
         dialogs = d.get();
-        previous_ = report::UserInteraction::install(std::move(d));
+        previous_ = base::UserInteraction::install(std::move(d));
     }
-    ~ScopedDialogs() { report::UserInteraction::install(std::move(previous_)); }
+    ~ScopedDialogs() { base::UserInteraction::install(std::move(previous_)); }
     RecordingDialogs* dialogs;
 
 private:
-    std::unique_ptr<report::UserInteraction> previous_;
+    std::unique_ptr<base::UserInteraction> previous_;
 };

@@ -85,10 +85,10 @@ TEST(ExibirFormulario, ModalRunsWithinThreeHoursAndIsRefusedBeyondDestroyedEithe
             EXPECT_TRUE(scope.shown->empty());
         } else {
             ASSERT_EQ(scope.shown->size(), 1u);
-            EXPECT_EQ(scope.shown->at(0).kind, report::UserInteraction::MessageKind::Warning);
+            EXPECT_EQ(scope.shown->at(0).kind, base::UserInteraction::MessageKind::Warning);
             EXPECT_EQ(scope.shown->at(0).text, QString::fromUtf8(kClockWarning));
             EXPECT_EQ(scope.shown->at(0).buttons,
-                      static_cast<int>(report::UserInteraction::Button::Ok));
+                      static_cast<int>(base::UserInteraction::Button::Ok));
         }
     }
 }

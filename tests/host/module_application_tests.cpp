@@ -11,8 +11,8 @@
 #include "host/data_module_library.h"
 #include "host/module_application.h"
 #include "host/module_registry.h"
-#include "report/abort.h"
-#include "report/exception_guard.h"
+#include "base/abort.h"
+#include "base/exception_guard.h"
 #include "scripted_interaction.h"
 
 namespace {
@@ -89,17 +89,17 @@ TEST(ExceptionGuard, BeforeDBSyncTheDefaultBoxShowsTheMessageAndAbortShowsNothin
     QPushButton button;
     int clicks = 0;
     QObject::connect(&button, &QPushButton::clicked, [&] {
-        report::ExceptionGuard::run([&] {
+        base::ExceptionGuard::run([&] {
             ++clicks;
             if (clicks == 1) throw std::runtime_error("ORA-00942: table missing");
-            throw report::Abort();
+            throw base::Abort();
         });
     });
     QTest::mouseClick(&button, Qt::LeftButton);
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicks, 2);
     ASSERT_EQ(scope.shown->size(), 1u);
-    EXPECT_EQ(scope.shown->at(0).kind, report::UserInteraction::MessageKind::Error);
+    EXPECT_EQ(scope.shown->at(0).kind, base::UserInteraction::MessageKind::Error);
     EXPECT_EQ(scope.shown->at(0).text, "ORA-00942: table missing");
 }
 
@@ -112,13 +112,13 @@ TEST(ExceptionGuard, TheInstalledHandlerTakesOverAndItsOwnFailureEndsInTheDefaul
         seen.push_back(e.what());
         if (seen.size() == 2) throw std::runtime_error("connection lost");
     });
-    report::ExceptionGuard::run([] { throw std::runtime_error("first"); });
+    base::ExceptionGuard::run([] { throw std::runtime_error("first"); });
     EXPECT_EQ(seen, std::vector<std::string>{"first"});
     EXPECT_TRUE(scope.shown->empty());
-    report::ExceptionGuard::run([] { throw std::runtime_error("second"); });
+    base::ExceptionGuard::run([] { throw std::runtime_error("second"); });
     ASSERT_EQ(scope.shown->size(), 1u);
     EXPECT_EQ(scope.shown->at(0).text, "connection lost");
-    report::ExceptionGuard::run([] { throw 42; });  // not even an exception class
+    base::ExceptionGuard::run([] { throw 42; });  // not even an exception class
     EXPECT_EQ(seen.size(), 3u);
 }
 
@@ -166,7 +166,7 @@ TEST(DBSync, InstallsTheErrorDialogsTranslateAsTheExceptionHandler) {
     int notAHandle = 0;
     EXPECT_THROW(app.dbSync(&notAHandle), std::exception);
     ASSERT_TRUE(app.exceptionHandler());
-    report::ExceptionGuard::run([] { throw std::runtime_error("ORA-20001: saldo insuficiente"); });
+    base::ExceptionGuard::run([] { throw std::runtime_error("ORA-20001: saldo insuficiente"); });
     EXPECT_EQ(translated(), std::vector<std::string>{"F_Erro: ORA-20001: saldo insuficiente"});
     EXPECT_TRUE(scope.shown->empty());
     EXPECT_EQ(app.state(), host::ModuleApplication::State::Loaded);

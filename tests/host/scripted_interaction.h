@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "report/user_interaction.h"
+#include "base/user_interaction.h"
 
 // Records every message the code under test shows and answers with a fixed button.
-class ScriptedInteraction : public report::UserInteraction {
+class ScriptedInteraction : public base::UserInteraction {
 public:
     struct Shown {
         MessageKind kind;
@@ -40,11 +40,11 @@ public:
     ScriptedScope() {
         auto s = std::make_unique<ScriptedInteraction>();
         shown = s->shown;
-        previous_ = report::UserInteraction::install(std::move(s));
+        previous_ = base::UserInteraction::install(std::move(s));
     }
-    ~ScriptedScope() { report::UserInteraction::install(std::move(previous_)); }
+    ~ScriptedScope() { base::UserInteraction::install(std::move(previous_)); }
     std::shared_ptr<std::vector<ScriptedInteraction::Shown>> shown;
 
 private:
-    std::unique_ptr<report::UserInteraction> previous_;
+    std::unique_ptr<base::UserInteraction> previous_;
 };

@@ -20,7 +20,7 @@
 #include "report/report_layout.h"
 #include "report/report_runner.h"
 #include "report/report_viewer.h"
-#include "report/user_interaction.h"
+#include "base/user_interaction.h"
 #include "report_fixtures.h"
 
 using namespace report;
@@ -294,7 +294,7 @@ TEST(Devices, PdfFileThatCannotBeWrittenFails) {
 }
 
 // The print dialog through the seam: the test answers as a user would.
-class ScriptedDialogs : public UserInteraction {
+class ScriptedDialogs : public base::UserInteraction {
 public:
     std::function<bool(QPrinter&, int, int, bool)> onPrint;
     int printDialogs = 0;
@@ -329,7 +329,7 @@ TEST(Devices, PrinterHonoursPageRangeCopiesAndCancel) {
 
     auto dialogs = std::make_unique<ScriptedDialogs>();
     ScriptedDialogs* d = dialogs.get();
-    auto previous = UserInteraction::install(std::move(dialogs));
+    auto previous = base::UserInteraction::install(std::move(dialogs));
 
     struct Case {
         int from, to, copies;
@@ -362,7 +362,7 @@ TEST(Devices, PrinterHonoursPageRangeCopiesAndCancel) {
             << c.from << "-" << c.to << " x" << c.copies;
     }
     EXPECT_TRUE(d->lastAllowFile);
-    UserInteraction::install(std::move(previous));
+    base::UserInteraction::install(std::move(previous));
 }
 
 TEST(Devices, TheReportChoosesItsDeviceByName) {

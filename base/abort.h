@@ -2,7 +2,7 @@
 
 #include <exception>
 
-namespace report {
+namespace base {
 
 // Ends the current run without a message: the event guard swallows it and shows nothing.
 class Abort : public std::exception {
@@ -10,4 +10,4 @@ public:
     const char* what() const noexcept override { return "Operation aborted"; }
 };
 
-}  // namespace report
+}  // namespace base

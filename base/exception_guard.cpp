@@ -1,11 +1,11 @@
-#include "report/exception_guard.h"
+#include "base/exception_guard.h"
 
 #include <QApplication>
 #include <stdexcept>
 
-#include "report/user_interaction.h"
+#include "base/user_interaction.h"
 
-namespace report {
+namespace base {
 
 namespace {
 ExceptionGuard::Handler& slot() {
@@ -48,4 +48,4 @@ ExceptionGuard::Handler ExceptionGuard::install(Handler handler) {
     return previous;
 }
 
-}  // namespace report
+}  // namespace base

@@ -7,7 +7,7 @@
 class QPrinter;
 class QWidget;
 
-namespace report {
+namespace base {
 
 // Every interaction with the user that a test must be able to script goes through here: message
 // boxes, file dialogs, the print dialog, the beep and launching other programs. Production shows
@@ -40,4 +40,4 @@ public:
     static std::unique_ptr<UserInteraction> install(std::unique_ptr<UserInteraction> replacement);
 };
 
-}  // namespace report
+}  // namespace base

@@ -1,4 +1,4 @@
-#include "report/user_interaction.h"
+#include "base/user_interaction.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -7,7 +7,7 @@
 #include <QPrinter>
 #include <QProcess>
 
-namespace report {
+namespace base {
 
 namespace {
 
@@ -100,4 +100,4 @@ std::unique_ptr<UserInteraction> UserInteraction::install(
     return replacement;
 }
 
-}  // namespace report
+}  // namespace base

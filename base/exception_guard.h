@@ -3,7 +3,7 @@
 #include <exception>
 #include <functional>
 
-namespace report {
+namespace base {
 
 // Every handler the module connects to a widget runs through here, so that no exception
 // crosses Qt's event loop: an escaping exception goes to the module's exception handler (the
@@ -20,4 +20,4 @@ public:
     static Handler install(Handler handler);
 };
 
-}  // namespace report
+}  // namespace base
