@@ -14,9 +14,7 @@
 #include "host_window.h"
 #include "module_library.h"
 #include "suite_connection.h"
-#ifdef CTB_HAVE_SUITE_DEMO
-#include "suite/demo_database.h"
-#endif
+#include "demo/demo_database.h"
 
 namespace {
 
@@ -31,25 +29,19 @@ QString demoDatabase(QString& error) {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const QString path = dir + QStringLiteral("/demo.db");
     if (QFileInfo::exists(path)) return path;
-#ifdef CTB_HAVE_SUITE_DEMO
     if (!QDir().mkpath(dir)) {
         error = QString::fromUtf8("Não foi possível criar a pasta de dados %1").arg(dir);
         return {};
     }
     std::cerr << "ctb-host: creating the demo database " << path.toStdString() << '\n';
     try {
-        suite::createDemoDatabase(QFile::encodeName(path).toStdString(), 1, 20240131);
+        demo::createDemoDatabase(QFile::encodeName(path).toStdString(), 1, 20240131);
     } catch (const std::exception& e) {
         error = QString::fromUtf8("Não foi possível criar o banco de demonstração: %1")
                     .arg(QString::fromUtf8(e.what()));
         return {};
     }
     return path;
-#else
-    error = QString::fromUtf8(
-        "Nenhum banco de dados informado, e esta versão não cria o banco de demonstração.");
-    return {};
-#endif
 }
 
 }  // namespace

@@ -6,19 +6,12 @@
 #include <vector>
 
 #include "engine/param_list.h"
-#ifdef CTB_HAVE_SUITE_DEMO
-#include "suite/demo_database.h"
-#endif
+#include "suite/settings_file.h"
 
 SuiteConnection::~SuiteConnection() { close(); }
 
 std::string SuiteConnection::settingsPathFor(const std::string& databasePath) {
-#ifdef CTB_HAVE_SUITE_DEMO
     return suite::settingsPathFor(databasePath);
-#else
-    const QFileInfo info(QString::fromStdString(databasePath));
-    return (info.path() + "/" + info.completeBaseName() + ".settings").toStdString();
-#endif
 }
 
 QString SuiteConnection::readLogin(const std::string& settingsPath, Login& login) {

@@ -14,7 +14,8 @@
 #include "engine/name_compare.h"
 #include "engine/session.h"
 #include "sql_shell.h"
-#include "suite/demo_database.h"
+#include "demo/demo_database.h"
+#include "suite/settings_file.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ int createDemo(int argc, char** argv) {
     }
     if (file.empty()) return usage();
     try {
-        suite::createDemoDatabase(file, static_cast<int>(scale), seed);
+        demo::createDemoDatabase(file, static_cast<int>(scale), seed);
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
         return 1;

@@ -18,7 +18,8 @@
 #include "engine/param_list.h"
 #include "engine/sqlite/sqlite_connection.h"
 #include "engine/sqlite/sqlite_driver.h"
-#include "suite/demo_database.h"
+#include "demo/demo_database.h"
+#include "suite/settings_file.h"
 #include "tests/dialect/module_statements.h"
 
 namespace {
@@ -31,7 +32,7 @@ double since(Clock::time_point start) {
 
 int createIn(const std::string& dir, int scale) {
     try {
-        suite::createDemoDatabase(dir + "/demo.db", scale, 42);
+        demo::createDemoDatabase(dir + "/demo.db", scale, 42);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "scale %d: %s\n", scale, e.what());

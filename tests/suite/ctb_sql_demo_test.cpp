@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "suite/demo_database.h"
+#include "demo/demo_database.h"
+#include "suite/settings_file.h"
 #include "suite_fixture.h"
 
 #ifdef CTB_SQL_BINARY

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace suite {
+namespace demo {
 
 // The demo's random numbers: SplitMix64, so that one seed gives the same data on every
 // platform and standard library.
@@ -34,4 +34,4 @@ private:
     std::uint64_t state_;
 };
 
-}  // namespace suite
+}  // namespace demo

@@ -1,4 +1,4 @@
-#include "suite/demo_database.h"
+#include "demo/demo_database.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,15 +8,14 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/database_error.h"
 #include "engine/sqlite/sqlite_connection.h"
-#include "suite/demo_generator.h"
+#include "demo/demo_generator.h"
+#include "suite/settings_file.h"
 #include "suite/schema.h"
 
-namespace suite {
+namespace demo {
 
 namespace {
 
@@ -53,26 +52,12 @@ void removeQuietly(const std::string& path) {
 
 }  // namespace
 
-std::string settingsPathFor(const std::string& databasePath) {
-    std::filesystem::path path(databasePath);
-    path.replace_extension(".settings");
-    return path.string();
-}
-
-std::optional<engine::ParamList> readSettingsFor(const std::string& databasePath) {
-    std::ifstream in(settingsPathFor(databasePath), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return engine::ParamList::fromText(text.str());
-}
-
 void createDemoDatabase(const std::string& path, int scale, std::uint64_t seed) {
     if (scale < 1 || scale > 1000) {
         throw engine::DatabaseError("A escala do banco de demonstração deve estar entre 1 e 1000.");
     }
     if (path.empty()) throw engine::DatabaseError("Informe o arquivo do banco de demonstração.");
-    const std::string settings = settingsPathFor(path);
+    const std::string settings = suite::settingsPathFor(path);
     if (settings == path) {
         throw engine::DatabaseError("O banco de demonstração não pode ter a extensão .settings.");
     }
@@ -93,7 +78,7 @@ void createDemoDatabase(const std::string& path, int scale, std::uint64_t seed) 
     try {
         {
             engine::sqlite::SqliteConnection connection(path, true);
-            Schema::create(connection);
+            suite::Schema::create(connection);
             DemoGenerator::Options options;
             options.scale = scale;
             options.seed = seed;
@@ -112,4 +97,4 @@ void createDemoDatabase(const std::string& path, int scale, std::uint64_t seed) 
     }
 }
 
-}  // namespace suite
+}  // namespace demo

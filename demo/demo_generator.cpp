@@ -1,4 +1,4 @@
-#include "suite/demo_generator.h"
+#include "demo/demo_generator.h"
 
 #include <sqlite3.h>
 
@@ -15,10 +15,10 @@
 #include "engine/date_time.h"
 #include "engine/routine_registry.h"
 #include "engine/value.h"
-#include "suite/demo_random.h"
+#include "demo/demo_random.h"
 #include "suite/password_hash.h"
 
-namespace suite {
+namespace demo {
 
 namespace {
 
@@ -565,14 +565,14 @@ void DemoGenerator::Impl::referenceData(DemoLogins& logins) {
             for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             return s;
         };
-        logins.user = "DEMO_" + upperSecret(PasswordHash::randomSecret(6));
-        logins.password = PasswordHash::randomSecret(20);
-        logins.rolePassword = PasswordHash::randomSecret(20);
+        logins.user = "DEMO_" + upperSecret(suite::PasswordHash::randomSecret(6));
+        logins.password = suite::PasswordHash::randomSecret(20);
+        logins.rolePassword = suite::PasswordHash::randomSecret(20);
         writer("tavro.usuario", {"login", "nome", "senha_hash", "ativo"})
             ->add({T(logins.user), T("USUARIO DE DEMONSTRACAO"),
-                   T(PasswordHash::make(logins.password)), I(1)});
+                   T(suite::PasswordHash::make(logins.password)), I(1)});
         writer("tavro.papel", {"nome", "senha_hash"})
-            ->add({T("TAVRO_USER"), T(PasswordHash::make(logins.rolePassword))});
+            ->add({T("TAVRO_USER"), T(suite::PasswordHash::make(logins.rolePassword))});
         writer("tavro.usuario_papel", {"login", "papel"})->add({T(logins.user), T("TAVRO_USER")});
         auto w = writer("tavro.usuario_empresa", {"login", "codigo_empresa"});
         w->add({T(logins.user), I(1)});
@@ -1813,4 +1813,4 @@ DemoGenerator::~DemoGenerator() = default;
 
 DemoLogins DemoGenerator::run() { return impl_->run(); }
 
-}  // namespace suite
+}  // namespace demo

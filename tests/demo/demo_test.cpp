@@ -6,8 +6,9 @@
 
 #include "engine/param_list.h"
 #include "engine/sqlite/sqlite_driver.h"
-#include "suite/demo_database.h"
-#include "suite/demo_generator.h"
+#include "demo/demo_database.h"
+#include "suite/settings_file.h"
+#include "demo/demo_generator.h"
 #include "suite_fixture.h"
 #include "tests/dialect/module_statements.h"
 
@@ -22,11 +23,11 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new ScratchDir;
         db_ = new SuiteDb(dir_->file("demo.db"));
-        suite::DemoGenerator::Options options;
+        demo::DemoGenerator::Options options;
         options.scale = 1;
         options.seed = 7;
         options.today = day(2025, 6, 18);
-        logins_ = suite::DemoGenerator(db_->connection(), options).run();
+        logins_ = demo::DemoGenerator(db_->connection(), options).run();
     }
     static void TearDownTestSuite() {
         delete db_;
@@ -38,11 +39,11 @@ protected:
 
     static ScratchDir* dir_;
     static SuiteDb* db_;
-    static suite::DemoLogins logins_;
+    static demo::DemoLogins logins_;
 };
 ScratchDir* DemoTest::dir_ = nullptr;
 SuiteDb* DemoTest::db_ = nullptr;
-suite::DemoLogins DemoTest::logins_;
+demo::DemoLogins DemoTest::logins_;
 
 TEST_F(DemoTest, HasTheSizeOfScaleOne) {
     EXPECT_EQ(count("tavro_fis.empresa"), 3);
@@ -224,11 +225,11 @@ TEST_F(DemoTest, OnlineAccountingFindsTheDemosUnaccountedMovements) {
 
 TEST_F(DemoTest, SameSeedSameData) {
     SuiteDb again(dir_->file("again.db"));
-    suite::DemoGenerator::Options options;
+    demo::DemoGenerator::Options options;
     options.scale = 1;
     options.seed = 7;
     options.today = day(2025, 6, 18);
-    suite::DemoGenerator(again.connection(), options).run();
+    demo::DemoGenerator(again.connection(), options).run();
     const char* checks[] = {
         "SELECT count(*) + total(valor) FROM \"tavro_fin.titulo_receber\"",
         "SELECT count(*) + total(valor) FROM \"tavro_fin.titulo_pagar\"",
@@ -243,7 +244,7 @@ TEST(CreateDemoDatabase, WritesTheDatabaseAndItsSettingsAndRefusesToOverwrite) {
     ScratchDir dir;
     ensureTranslator();
     const auto path = dir.file("demo.db");
-    suite::createDemoDatabase(path, 1, 3);
+    demo::createDemoDatabase(path, 1, 3);
     const auto settingsPath = suite::settingsPathFor(path);
     EXPECT_EQ(settingsPath, dir.file("demo.settings"));
     EXPECT_FALSE(suite::readSettingsFor(dir.file("absent.db")));
@@ -279,17 +280,17 @@ TEST(CreateDemoDatabase, WritesTheDatabaseAndItsSettingsAndRefusesToOverwrite) {
 
     // An existing database, or an existing settings file, is never replaced.
     const auto sizeBefore = std::filesystem::file_size(path);
-    EXPECT_NE(errorOf([&] { suite::createDemoDatabase(path, 1, 3); }).find("já existe"),
+    EXPECT_NE(errorOf([&] { demo::createDemoDatabase(path, 1, 3); }).find("já existe"),
               std::string::npos);
     EXPECT_EQ(std::filesystem::file_size(path), sizeBefore);
     const auto other = dir.file("other.db");
     { std::ofstream(suite::settingsPathFor(other)) << "X=1\n"; }
-    EXPECT_NE(errorOf([&] { suite::createDemoDatabase(other, 1, 3); }).find("já existe"),
+    EXPECT_NE(errorOf([&] { demo::createDemoDatabase(other, 1, 3); }).find("já existe"),
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(other));
-    EXPECT_NE(errorOf([&] { suite::createDemoDatabase(dir.file("z.db"), 0, 3); }), "(no error)");
+    EXPECT_NE(errorOf([&] { demo::createDemoDatabase(dir.file("z.db"), 0, 3); }), "(no error)");
     EXPECT_NE(
-        errorOf([&] { suite::createDemoDatabase(dir.file("none/z.db"), 1, 3); }).find("não existe"),
+        errorOf([&] { demo::createDemoDatabase(dir.file("none/z.db"), 1, 3); }).find("não existe"),
         std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.file("z.db")));
 }

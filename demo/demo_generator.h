@@ -8,7 +8,7 @@ namespace engine {
 class RoutineContext;
 }
 
-namespace suite {
+namespace demo {
 
 // The logins a demo database was made with.
 struct DemoLogins {
@@ -42,4 +42,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace suite
+}  // namespace demo
