@@ -1,4 +1,3 @@
-#ifdef CTB_HAVE_SUITE
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -241,4 +240,3 @@ TEST(SetEmpresa, MakesTheCodeTheSessionsCurrentCompany) {
 }
 
 }  // namespace
-#endif
