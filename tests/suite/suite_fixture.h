@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/database_error.h"
+#include "tests/common/error_of.h"
 #include "engine/date_time.h"
 #include "engine/routine_registry.h"
 #include "engine/sqlite/sqlite_connection.h"
@@ -92,15 +93,6 @@ inline std::vector<std::vector<engine::Value>> callTable(engine::RoutineContext&
     const auto* def = engine::RoutineRegistry::global().find(name);
     if (!def) throw std::runtime_error("routine not registered: " + name);
     return def->rows(ctx, args);
-}
-
-inline std::string errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 inline engine::Value num(double v) { return engine::Value::fromFloat(v); }
