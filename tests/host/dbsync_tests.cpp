@@ -1,4 +1,3 @@
-#ifdef CTB_HAVE_SUITE
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -262,4 +261,3 @@ TEST(SetEmpresa, MakesTheCodeTheSessionsCurrentCompany) {
 }
 
 }  // namespace
-#endif
