@@ -133,8 +133,8 @@ NumberModel numberModel(std::string_view fmtIn) {
     std::string fmt;
     for (char c : fmtIn) fmt += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     NumberModel m;
-    if (fmt.rfind("FM", 0) == 0) {
-        m.fm = true;
+    while (fmt.rfind("FM", 0) == 0) {  // each FM toggles fill mode
+        m.fm = !m.fm;
         fmt.erase(0, 2);
     }
     if (!fmt.empty() && fmt[0] == 'S') {

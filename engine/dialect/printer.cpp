@@ -21,11 +21,19 @@ bool isComparison(const std::string& op) {
     return op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=";
 }
 
-// A format model that formats a date (as opposed to a number).
+// A format model that formats a date (as opposed to a number). Digit places (9, 0) make a
+// number model, whatever else it holds (99MI is a number with a trailing sign).
 bool isDateFormat(const Expr& fmt) {
     if (fmt.kind != Expr::Kind::String) return false;
-    const std::string f = upper(fmt.op);
-    for (const char* t : {"YY", "MM", "DD", "HH", "MI", "SS", "MON", "DAY", "RR", "Q", "WW", "J"})
+    std::string f;
+    bool quoted = false;
+    for (char c : upper(fmt.op)) {
+        if (c == '"') quoted = !quoted;
+        if (!quoted) f += c;
+    }
+    if (f.find_first_of("09") != std::string::npos) return false;
+    for (const char* t : {"YY", "MM", "DD", "HH", "MI", "SS", "MON", "DAY", "RR", "Q", "WW", "J",
+                          "IW", "IY", "CC", "W", "D", "Y"})
         if (f.find(t) != std::string::npos) return true;
     return false;
 }

@@ -149,4 +149,106 @@ class NumberCharacters : public ::testing::TestWithParam<RuleCase> {};
 TEST_P(NumberCharacters, AsTheServerAnswers) { check(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Rules, NumberCharacters, ::testing::ValuesIn(kNumberCharacters), caseName);
 
+// ---- Format elements.
+// SQL Language Reference, Format Models: Datetime Format Elements (IW, IYYY, IY, SSSSS, Q, W,
+// CC), Format Model Modifiers (FM: "each subsequent occurrence toggles the effects of the
+// modifier"), Number Format Elements (MI: "Returns negative value with a trailing minus sign (-).
+// Returns positive value with a trailing blank."); ROUND and TRUNC Date Functions (the table of
+// units: quarters round up on the sixteenth day of their second month, months on the sixteenth
+// day, years on 1 July; WW from 1 January's weekday, IW from Monday, W from the month's first
+// day). 1 January 2024 is a Monday; 1 January 2025 a Wednesday.
+const RuleCase kFormatElements[] = {
+    {"iso_week_and_year_at_the_turn_of_the_year",
+     {},
+     "select to_char(to_date('31/12/2024', 'DD/MM/YYYY'), 'IW IYYY IY') from dual",
+     {{"01 2025 25"}}},
+    {"iso_week_53_of_the_year_before",
+     {},
+     "select to_char(to_date('01/01/2021', 'DD/MM/YYYY'), 'IW-IYYY') from dual",
+     {{"53-2020"}}},
+    {"seconds_past_midnight",
+     {},
+     "select to_char(d, 'SSSSS'), to_char(trunc(d) + 9 / 86400, 'SSSSS') from n where id = 1",
+     {{"37800", "00009"}}},  // 10 * 3600 + 30 * 60
+    {"quarter_week_of_month_and_century",
+     {},
+     "select to_char(to_date('15/08/2024', 'DD/MM/YYYY'), 'Q W CC'), "
+     "to_char(to_date('01/01/2000', 'DD/MM/YYYY'), 'CC') from dual",
+     {{"3 3 21", "20"}}},
+    {"fm_toggles_each_time",
+     {},
+     "select to_char(to_date('05/03/2024 08:07', 'DD/MM/YYYY HH24:MI'), 'FMDD/MM FMHH24:MI') "
+     "from dual",
+     {{"5/3 08:07"}}},
+    {"fm_removes_the_padding_of_names",
+     {},
+     "select '[' || to_char(d, 'MONTH') || '][' || to_char(d, 'FMMONTH') || ']' from n where id "
+     "= 1",
+     {{"[MARCH    ][MARCH]"}}},
+    {"mi_trailing_sign",
+     {},
+     "select to_char(-5, '99MI'), to_char(5, '99MI'), to_char(-5, 'FM99MI') from dual",
+     {{" 5-", " 5 ", "5-"}}},
+    {"mi_with_g_and_d", {}, "select to_char(-1234.5, '9G999D99MI') from dual", {{"1.234,50-"}}},
+    {"to_number_with_trailing_sign", {}, "select to_number('5-', '99MI') from dual", {{"-5"}}},
+    {"mi_only_at_the_end",
+     {},
+     "select to_char(5, 'MI99') from dual",
+     {},
+     "ORA-01481: invalid number format model"},
+    {"fm_twice_in_a_number_model_is_off_again",
+     {},
+     "select to_char(5, 'FMFM99') from dual",
+     {{"  5"}}},
+    {"trunc_to_iso_week_and_iso_year",
+     {},
+     "select trunc(to_date('15/03/2024', 'DD/MM/YYYY'), 'IW'), "
+     "trunc(to_date('15/03/2021', 'DD/MM/YYYY'), 'IYYY') from dual",
+     {{"2024-03-11", "2021-01-04"}}},
+    {"trunc_to_week_of_year_and_of_month",
+     {},
+     "select trunc(to_date('14/03/2025', 'DD/MM/YYYY'), 'WW'), "
+     "trunc(to_date('14/03/2025', 'DD/MM/YYYY'), 'W') from dual",
+     {{"2025-03-12", "2025-03-08"}}},  // 1 Jan + 10 weeks; 1 Mar + 1 week
+    {"trunc_to_quarter_and_century",
+     {},
+     "select trunc(to_date('20/05/2024', 'DD/MM/YYYY'), 'Q'), "
+     "trunc(to_date('20/05/2024', 'DD/MM/YYYY'), 'CC') from dual",
+     {{"2024-04-01", "2001-01-01"}}},
+    {"round_quarter_before_and_on_the_sixteenth_of_its_second_month",
+     {},
+     "select round(to_date('15/02/2024 23:59', 'DD/MM/YYYY HH24:MI'), 'Q'), "
+     "round(to_date('16/02/2024', 'DD/MM/YYYY'), 'Q'), "
+     "round(to_date('16/11/2024', 'DD/MM/YYYY'), 'Q') from dual",
+     {{"2024-01-01", "2024-04-01", "2025-01-01"}}},
+    {"round_month_on_the_sixteenth",
+     {},
+     "select round(to_date('15/03/2024', 'DD/MM/YYYY'), 'MM'), "
+     "round(to_date('16/03/2024', 'DD/MM/YYYY'), 'MONTH') from dual",
+     {{"2024-03-01", "2024-04-01"}}},
+    {"round_year_on_the_first_of_july",
+     {},
+     "select round(to_date('30/06/2024', 'DD/MM/YYYY'), 'YYYY'), "
+     "round(to_date('01/07/2024', 'DD/MM/YYYY'), 'YEAR') from dual",
+     {{"2024-01-01", "2025-01-01"}}},
+    {"unknown_unit",
+     {},
+     "select trunc(sysdate, 'XX') from dual",
+     {},
+     "ORA-01898: too many precision specifiers"},
+    {"write_only_elements_refused_in_to_date",
+     {},
+     "select to_date('2024 11', 'YYYY IW') from dual",
+     {},
+     "ORA-01820: format code cannot appear in date input format"},
+    {"seconds_past_midnight_read_by_to_date",
+     {},
+     "select to_char(to_date('01/02/2024 37805', 'DD/MM/YYYY SSSSS'), 'HH24:MI:SS') from dual",
+     {{"10:30:05"}}},
+};
+
+class FormatElements : public ::testing::TestWithParam<RuleCase> {};
+TEST_P(FormatElements, AsTheServerAnswers) { check(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Rules, FormatElements, ::testing::ValuesIn(kFormatElements), caseName);
+
 }  // namespace
