@@ -322,8 +322,10 @@ double DateText::parse(std::string_view text, std::string_view fmt, double now) 
     }
     if (year == 0 || year < -4712 || year > 9999)
         throw DatabaseError("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
-    if (day < 1 || day > Calendar::daysInMonth(year, month))
+    if (day < 1 || day > 31)
         throw DatabaseError("ORA-01847: day of month must be between 1 and last day of month");
+    if (day > Calendar::daysInMonth(year, month))
+        throw DatabaseError("ORA-01839: date not valid for month specified");
     return Calendar::fromParts({year, month, day, hour, minute, second});
 }
 

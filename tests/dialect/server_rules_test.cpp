@@ -251,4 +251,59 @@ class FormatElements : public ::testing::TestWithParam<RuleCase> {};
 TEST_P(FormatElements, AsTheServerAnswers) { check(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Rules, FormatElements, ::testing::ValuesIn(kFormatElements), caseName);
 
+// ---- Date errors.
+// Database Error Messages: ORA-01839 "date not valid for month specified" (a day the month does
+// not have), ORA-01847 "day of month must be between 1 and last day of month" (a day no month
+// has); SQL Language Reference, Datetime Literals (a DATE literal is read as TO_DATE does).
+const RuleCase kDateErrors[] = {
+    {"february_29_of_a_common_year",
+     {},
+     "select to_date('29/02/2023', 'DD/MM/YYYY') from dual",
+     {},
+     "ORA-01839: date not valid for month specified"},
+    {"february_29_of_a_leap_year",
+     {},
+     "select to_date('29/02/2024', 'DD/MM/YYYY') from dual",
+     {{"2024-02-29"}}},
+    {"february_29_of_1900",
+     {},
+     "select to_date('29/02/1900', 'DD/MM/YYYY') from dual",
+     {},
+     "ORA-01839: date not valid for month specified"},
+    {"april_31",
+     {},
+     "select to_date('31/04/2024', 'DD/MM/YYYY') from dual",
+     {},
+     "ORA-01839: date not valid for month specified"},
+    {"day_32",
+     {},
+     "select to_date('32/01/2024', 'DD/MM/YYYY') from dual",
+     {},
+     "ORA-01847: day of month must be between 1 and last day of month"},
+    {"day_0",
+     {},
+     "select to_date('00/01/2024', 'DD/MM/YYYY') from dual",
+     {},
+     "ORA-01847: day of month must be between 1 and last day of month"},
+    {"date_literal",
+     {},
+     "select date '2023-02-29' from dual",
+     {},
+     "ORA-01839: date not valid for month specified"},
+    {"implicit_conversion_on_insert",
+     {},
+     "insert into n (id, d) values (3, '30/02/2024')",
+     {},
+     "ORA-01839: date not valid for month specified"},
+    {"implicit_conversion_in_comparison",
+     {},
+     "select count(*) from n where d < '31/06/2024'",
+     {},
+     "ORA-01839: date not valid for month specified"},
+};
+
+class DateErrors : public ::testing::TestWithParam<RuleCase> {};
+TEST_P(DateErrors, AsTheServerAnswers) { check(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Rules, DateErrors, ::testing::ValuesIn(kDateErrors), caseName);
+
 }  // namespace
