@@ -464,6 +464,19 @@ std::string Printer::assigned(const Expr& e, const SourceColumn& column, const s
     return v;
 }
 
+// A value converted to type `t` as the server converts it implicitly (text to a number or a
+// date and back); values of unknown type (binds, nulls) are left as they come.
+std::string Printer::convertedTo(const Expr& x, SqlType t) {
+    const bool text = x.type == SqlType::Text || x.type == SqlType::Clob;
+    if (t == SqlType::Number && text) return "ctb_to_number(" + expr(x) + ")";
+    if (t == SqlType::Date && text) return "ctb_as_date(" + expr(x) + ")";
+    if ((t == SqlType::Text || t == SqlType::Clob) && x.type == SqlType::Number)
+        return "ctb_to_char(" + expr(x) + ")";
+    if ((t == SqlType::Text || t == SqlType::Clob) && x.type == SqlType::Date)
+        return "ctb_to_char_date(" + expr(x) + ")";
+    return expr(x);
+}
+
 std::string Printer::numeric(const Expr& e) {
     if (e.type == SqlType::Text || e.kind == Expr::Kind::Bind)
         return "ctb_to_number(" + expr(e) + ")";
@@ -533,9 +546,9 @@ std::string Printer::function(const Expr& e) {
                 cond += " IS NULL";
             else
                 cond += " IS " + converted(search);
-            r += " WHEN " + cond + " THEN " + expr(*e.args[i + 1]);
+            r += " WHEN " + cond + " THEN " + convertedTo(*e.args[i + 1], e.type);
         }
-        if (i < n) r += " ELSE " + expr(*e.args[i]);
+        if (i < n) r += " ELSE " + convertedTo(*e.args[i], e.type);
         return r + " END)";
     }
     if (name == "TO_CHAR") {
@@ -578,8 +591,12 @@ std::string Printer::function(const Expr& e) {
         if (name == d[0]) return call(d[1]);
     if (name == "CONCAT") return "ctb_concat(" + args(e) + ")";
     if (name == "GREATEST" || name == "LEAST") {
+        // every argument as the type of the first
         if (n == 1) return expr(*e.args[0]);
-        return call(name == "GREATEST" ? "max" : "min");
+        std::string r = name == "GREATEST" ? "max(" : "min(";
+        for (std::size_t i = 0; i < n; ++i)
+            r += (i ? ", " : "") + convertedTo(*e.args[i], e.args[0]->type);
+        return r + ")";
     }
     if (name == "CAST") {
         const std::string v = expr(*e.args[0]);

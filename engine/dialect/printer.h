@@ -40,6 +40,7 @@ private:
     std::string window(const WindowSpec& w);
     std::string args(const Expr& e, std::size_t from = 0);
     std::string coerced(const Expr& e, SqlType other);
+    std::string convertedTo(const Expr& x, SqlType t);
     std::string assigned(const Expr& e, const SourceColumn& column, const std::string& table);
     std::string createTable(const Statement& st);
     std::string placeholder(sqlite::Binding binding);

@@ -306,4 +306,95 @@ class DateErrors : public ::testing::TestWithParam<RuleCase> {};
 TEST_P(DateErrors, AsTheServerAnswers) { check(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Rules, DateErrors, ::testing::ValuesIn(kDateErrors), caseName);
 
+// ---- Result types.
+// SQL Language Reference: GREATEST and LEAST ("each expr after the first is implicitly converted
+// to the data type of the first expr before the comparison"; "SELECT GREATEST ('HARRY',
+// 'HARRIOT', 'HAROLD')" is HARRY), DECODE ("Oracle automatically converts the return value to
+// the same data type as the first result. If the first result has the data type CHAR or if the
+// first result is null, then Oracle converts the return value to the data type VARCHAR2"), CASE
+// Expressions ("all of the return_exprs must either have the same data type ... or must all have
+// a numeric data type"; so must a simple CASE's expr and comparison_exprs), and Data Conversion
+// (no implicit conversion between NUMBER and DATE: ORA-00932). A result concatenated with 'x'
+// shows its type: a number loses its leading zero and writes the session's decimal character.
+const RuleCase kResultTypes[] = {
+    {"greatest_of_strings",
+     {},
+     "select greatest('HARRY', 'HARRIOT', 'HAROLD') from dual",
+     {{"HARRY"}}},
+    {"greatest_converts_to_the_first_type_number",
+     {},
+     "select greatest(1, '3,5', '2,25'), least(4, '10') from dual",
+     {{"3.5", "4"}}},
+    {"greatest_converts_to_the_first_type_text",
+     {},
+     "select greatest('10', 9), least('10', 9) from dual",
+     {{"9", "10"}}},
+    {"least_converts_to_the_first_type_date",
+     {},
+     "select least(d, '01/01/2024'), greatest(d, '01/01/2024') from n where id = 1",
+     {{"2024-01-01", "2024-03-15 10:30:00"}}},
+    {"greatest_with_text_that_is_no_number",
+     {},
+     "select greatest(1, 'x') from dual",
+     {},
+     "ORA-01722: invalid number"},
+    {"greatest_of_number_and_date",
+     {},
+     "select greatest(1, sysdate) from dual",
+     {},
+     "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+    {"greatest_with_null", {}, "select greatest(1, null, 3) from dual", {{"null"}}},
+    {"decode_returns_the_first_result_type_number",
+     {},
+     "select decode(2, 1, 1, '01') || 'x', decode(2, 1, 1, '2,5') * 2 from dual",
+     {{"1x", "5"}}},
+    {"decode_returns_the_first_result_type_text",
+     {},
+     "select decode(2, 1, 'a', 0.5) || 'x' from dual",
+     {{",5x"}}},
+    {"decode_with_a_null_first_result_returns_text",
+     {},
+     "select decode(2, 1, null, 0.5) || 'x', decode(2, 1, null, 0.5) from dual",
+     {{",5x", ",5"}}},
+    {"decode_result_that_is_no_number",
+     {},
+     "select decode(2, 1, 1, 'x') from dual",
+     {},
+     "ORA-01722: invalid number"},
+    {"decode_number_and_date_results",
+     {},
+     "select decode(2, 1, 1, sysdate) from dual",
+     {},
+     "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+    {"case_numeric_results",
+     {},
+     "select case when id = 1 then 1 else 2.5 end, case when id = 2 then null else 3 end from n "
+     "where id = 2",
+     {{"2.5", "null"}}},
+    {"case_number_then_text",
+     {},
+     "select case when 1 = 1 then 1 else 'a' end from dual",
+     {},
+     "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+    {"case_text_then_number",
+     {},
+     "select case when 1 = 2 then t else 2 end from n",
+     {},
+     "ORA-00932: inconsistent datatypes: expected CHAR got NUMBER"},
+    {"case_date_then_text",
+     {},
+     "select case when 1 = 2 then sysdate else 'a' end from dual",
+     {},
+     "ORA-00932: inconsistent datatypes: expected DATE got CHAR"},
+    {"simple_case_compares_one_type",
+     {},
+     "select case 1 when '1' then 'x' end from dual",
+     {},
+     "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+};
+
+class ResultTypes : public ::testing::TestWithParam<RuleCase> {};
+TEST_P(ResultTypes, AsTheServerAnswers) { check(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Rules, ResultTypes, ::testing::ValuesIn(kResultTypes), caseName);
+
 }  // namespace
