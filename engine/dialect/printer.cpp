@@ -557,6 +557,11 @@ std::string Printer::function(const Expr& e) {
         return call("ctb_to_char");
     }
     if (name == "TO_DATE") return call("ctb_to_date");
+    if (name == "TRIM") {
+        if (n == 1 && e.op == "BOTH") return call("ctb_trim");
+        return "ctb_trim(" + expr(*e.args[0]) + ", " + (n > 1 ? expr(*e.args[1]) : "' '") + ", " +
+               quoteString(e.op.substr(0, 1)) + ")";
+    }
     if (name == "TO_NUMBER") return call("ctb_to_number");
     if (name == "TRUNC")
         return e.type == SqlType::Date ? call("ctb_trunc_date") : call("ctb_trunc");
@@ -568,7 +573,6 @@ std::string Printer::function(const Expr& e) {
                                             {"UPPER", "ctb_upper"},
                                             {"LOWER", "ctb_lower"},
                                             {"INITCAP", "ctb_initcap"},
-                                            {"TRIM", "ctb_trim"},
                                             {"LTRIM", "ctb_ltrim"},
                                             {"RTRIM", "ctb_rtrim"},
                                             {"LPAD", "ctb_lpad"},

@@ -500,8 +500,15 @@ void trimImpl(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left, b
     resultText(ctx, TextUtf8::encode(cps, a, b - a));
 }
 
+// TRIM(source) or TRIM(source, character, side): side 'L'eading, 'T'railing or 'B'oth; the
+// character must be exactly one (ORA-30001).
 void fnTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    trimImpl(ctx, argc, argv, true, true);
+    if (argc == 1) return trimImpl(ctx, argc, argv, true, true);
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    if (TextUtf8::decode(text(ctx, argv[1])).size() != 1)
+        return sqlite3_result_error(ctx, "ORA-30001: trim set should have only one character", -1);
+    const std::string side = text(ctx, argv[2]);
+    trimImpl(ctx, 2, argv, side != "T", side != "L");
 }
 void fnLtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     trimImpl(ctx, argc, argv, true, false);
@@ -866,6 +873,7 @@ void SqlFunctions::install(sqlite3* db) {
     define(db, "ctb_lower", 1, fnLower);
     define(db, "ctb_initcap", 1, fnInitcap);
     define(db, "ctb_trim", 1, fnTrim);
+    define(db, "ctb_trim", 3, fnTrim);
     for (int n = 1; n <= 2; ++n) {
         define(db, "ctb_ltrim", n, fnLtrim);
         define(db, "ctb_rtrim", n, fnRtrim);

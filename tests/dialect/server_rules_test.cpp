@@ -397,4 +397,44 @@ class ResultTypes : public ::testing::TestWithParam<RuleCase> {};
 TEST_P(ResultTypes, AsTheServerAnswers) { check(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Rules, ResultTypes, ::testing::ValuesIn(kResultTypes), caseName);
 
+// ---- TRIM.
+// SQL Language Reference, TRIM: LEADING, TRAILING, BOTH (or none) with trim_character, which
+// defaults to a blank; "SELECT TRIM (0 FROM 0009872348900)" is 98723489; a null source or
+// character gives null. Database Error Messages: ORA-30001 (a trim set of more or less than one
+// character), ORA-30000 (FROM with neither a side nor a character).
+const RuleCase kTrim[] = {
+    {"both_sides_of_blanks", {}, "select '[' || trim('  x  ') || ']' from dual", {{"[x]"}}},
+    {"leading_blanks",
+     {},
+     "select '[' || trim(leading from '  x  ') || ']' from dual",
+     {{"[x  ]"}}},
+    {"trailing_blanks",
+     {},
+     "select '[' || trim(trailing from '  x  ') || ']' from dual",
+     {{"[  x]"}}},
+    {"both_with_a_character", {}, "select trim(both 'x' from 'xxaxx') from dual", {{"a"}}},
+    {"character_without_side", {}, "select trim('x' from 'xxaxx') from dual", {{"a"}}},
+    {"leading_zeros", {}, "select trim(leading '0' from '00120') from dual", {{"120"}}},
+    {"trailing_zeros_of_a_number", {}, "select trim(trailing 0 from 1200) from dual", {{"12"}}},
+    {"the_manual_example", {}, "select trim(0 from 0009872348900) from dual", {{"98723489"}}},
+    {"column_source", {}, "select trim(leading '0' from t) from n where id = 2", {{"7"}}},
+    {"everything_trimmed_is_null", {}, "select trim('   ') from dual", {{"null"}}},
+    {"null_character", {}, "select trim(null from 'x') from dual", {{"null"}}},
+    {"null_source", {}, "select trim(leading 'a' from null) from dual", {{"null"}}},
+    {"two_characters",
+     {},
+     "select trim('xy' from 'xyaxy') from dual",
+     {},
+     "ORA-30001: trim set should have only one character"},
+    {"from_alone",
+     {},
+     "select trim(from 'x') from dual",
+     {},
+     "ORA-30000: missing either trim specification or char expression in TRIM"},
+};
+
+class Trim : public ::testing::TestWithParam<RuleCase> {};
+TEST_P(Trim, AsTheServerAnswers) { check(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Rules, Trim, ::testing::ValuesIn(kTrim), caseName);
+
 }  // namespace
