@@ -425,6 +425,7 @@ void Binder::bindBlock(QueryBlock& qb, std::vector<OrderItem>* orderBy, Scope* o
                 x.expr->source = t;
                 x.expr->physical = c.physical;
                 x.expr->type = c.type;
+                x.expr->blankPadded = c.blankPadded;
                 x.text = c.name;
                 items.push_back(std::move(x));
             }
@@ -447,6 +448,7 @@ void Binder::bindBlock(QueryBlock& qb, std::vector<OrderItem>* orderBy, Scope* o
             c.name = defaultColumnName(item.text);
         c.physical = c.name;
         c.type = item.expr->type;
+        c.blankPadded = item.expr->blankPadded;
         qb.output.push_back(std::move(c));
     }
     if (orderBy) {
@@ -615,6 +617,7 @@ void Binder::bindColumn(Expr& e, Scope& scope) {
                 e.source = hit;
                 e.physical = col->physical;
                 e.type = col->type;
+                e.blankPadded = col->blankPadded;
                 return;
             }
         }
@@ -628,6 +631,7 @@ void Binder::bindColumn(Expr& e, Scope& scope) {
                     e.source = t;
                     e.physical = c.physical;
                     e.type = c.type;
+                    e.blankPadded = c.blankPadded;
                     return;
                 }
             throw DatabaseError("ORA-00904: " + quotedNames(parts) + ": invalid identifier");
@@ -775,6 +779,7 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
             return;
         case K::String:
             e.type = SqlType::Text;
+            e.blankPadded = true;
             return;
         case K::Column:
             bindColumn(e, scope);
@@ -793,6 +798,7 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
             return;
         case K::User:
             e.type = SqlType::Text;
+            e.blankPadded = true;
             return;
         case K::Subquery:
         case K::Exists:
@@ -804,6 +810,7 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
             if (e.kind == K::Subquery) {
                 if (e.select->output.size() != 1) throw DatabaseError("ORA-00913: too many values");
                 e.type = e.select->output[0].type;
+                e.blankPadded = e.select->output[0].blankPadded;
             } else if (e.kind == K::InSelect) {
                 const std::size_t left = e.args[0]->kind == K::Row ? e.args[0]->args.size() : 1;
                 if (e.select->output.size() > left)

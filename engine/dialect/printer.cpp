@@ -459,8 +459,8 @@ std::string Printer::assigned(const Expr& e, const SourceColumn& column, const s
         return "ctb_store_number(" + v + ", " + std::to_string(column.precision) + ", " +
                std::to_string(column.scale) + ")";
     if (t == SqlType::Text && column.length > 0)
-        return "ctb_store_text(" + v + ", " + std::to_string(column.length) + ", " +
-               quoteString(name) + ")";
+        return std::string(column.blankPadded ? "ctb_store_char(" : "ctb_store_text(") + v + ", " +
+               std::to_string(column.length) + ", " + quoteString(name) + ")";
     return v;
 }
 
@@ -475,6 +475,18 @@ std::string Printer::convertedTo(const Expr& x, SqlType t) {
     if ((t == SqlType::Text || t == SqlType::Clob) && x.type == SqlType::Date)
         return "ctb_to_char_date(" + expr(x) + ")";
     return expr(x);
+}
+
+// Text compared with blank-padded semantics: every operand is CHAR data, a text literal or USER
+// (VARCHAR2 data or a bind on either side compares as it is).
+bool Printer::blankPadded(std::initializer_list<const Expr*> operands) {
+    return blankPadded(std::vector<const Expr*>(operands));
+}
+
+bool Printer::blankPadded(const std::vector<const Expr*>& operands) {
+    for (const Expr* x : operands)
+        if (!x->blankPadded || x->type != SqlType::Text) return false;
+    return true;
 }
 
 std::string Printer::numeric(const Expr& e) {
@@ -656,7 +668,8 @@ std::string Printer::expr(const Expr& e) {
             if (e.op == "AND" || e.op == "OR")
                 return "(" + expr(l) + " " + e.op + " " + expr(r) + ")";
             if (isComparison(e.op))
-                return "(" + coerced(l, r.type) + " " + e.op + " " + coerced(r, l.type) + ")";
+                return "(" + coerced(l, r.type) + " " + e.op + " " + coerced(r, l.type) +
+                       (blankPadded({&l, &r}) ? " COLLATE ctb_padded)" : ")");
             if (e.op == "/") return "ctb_div(" + numeric(l) + ", " + numeric(r) + ")";
             if (e.op == "||") {
                 // one call for a whole chain a || b || c
@@ -709,15 +722,22 @@ std::string Printer::expr(const Expr& e) {
             for (std::size_t i = 1; i < e.args.size(); ++i)
                 textToNumber =
                     textToNumber || (l.type == SqlType::Text && e.args[i]->type == SqlType::Number);
+            std::vector<const Expr*> operands;
+            for (const auto& a : e.args) operands.push_back(a.get());
             std::string r = "(" + (textToNumber ? "ctb_to_number(" + expr(l) + ")" : expr(l)) +
+                            (blankPadded(operands) ? " COLLATE ctb_padded" : "") +
                             (e.negated ? " NOT IN (" : " IN (");
             for (std::size_t i = 1; i < e.args.size(); ++i)
                 r += (i > 1 ? ", " : "") + coerced(*e.args[i], l.type);
             return r + "))";
         }
-        case K::InSelect:
-            return "(" + expr(*e.args[0]) + (e.negated ? " NOT IN (" : " IN (") +
-                   select(*e.select) + "))";
+        case K::InSelect: {
+            const bool padded = e.args[0]->kind != K::Row && e.select->output.size() == 1 &&
+                                e.select->output[0].blankPadded && e.args[0]->blankPadded &&
+                                e.args[0]->type == SqlType::Text;
+            return "(" + expr(*e.args[0]) + (padded ? " COLLATE ctb_padded" : "") +
+                   (e.negated ? " NOT IN (" : " IN (") + select(*e.select) + "))";
+        }
         case K::Row:
             return "(" + args(e) + ")";
         case K::Between: {
@@ -725,8 +745,10 @@ std::string Printer::expr(const Expr& e) {
             SqlType t = x.type;
             if (t == SqlType::Unknown)
                 t = e.args[1]->type != SqlType::Unknown ? e.args[1]->type : e.args[2]->type;
-            return "(" + coerced(x, t) + (e.negated ? " NOT BETWEEN " : " BETWEEN ") +
-                   coerced(*e.args[1], t) + " AND " + coerced(*e.args[2], t) + ")";
+            const bool padded = blankPadded({&x, e.args[1].get(), e.args[2].get()});
+            return "(" + coerced(x, t) + (padded ? " COLLATE ctb_padded" : "") +
+                   (e.negated ? " NOT BETWEEN " : " BETWEEN ") + coerced(*e.args[1], t) + " AND " +
+                   coerced(*e.args[2], t) + ")";
         }
         case K::Like: {
             const Expr& x = *e.args[0];

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -375,11 +376,11 @@ void fnStoreNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 // A text stored into VARCHAR2(n): at most n characters (ORA-12899).
-void fnStoreText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+void storeText(sqlite3_context* ctx, sqlite3_value** argv, bool padded) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     const int t = sqlite3_value_type(argv[0]);
     if (t == SQLITE_BLOB) return sqlite3_result_value(ctx, argv[0]);
-    const std::string s = text(ctx, argv[0]);
+    std::string s = text(ctx, argv[0]);
     const long long n = sqlite3_value_int64(argv[1]);
     const long long actual = static_cast<long long>(TextUtf8::decode(s).size());
     if (actual > n) {
@@ -388,7 +389,26 @@ void fnStoreText(sqlite3_context* ctx, int, sqlite3_value** argv) {
                                     ", maximum: " + std::to_string(n) + ")";
         return sqlite3_result_error(ctx, message.c_str(), -1);
     }
+    if (padded) s.append(static_cast<std::size_t>(n - actual), ' ');
     resultText(ctx, s);
+}
+
+void fnStoreText(sqlite3_context* ctx, int, sqlite3_value** argv) { storeText(ctx, argv, false); }
+
+// A text stored into CHAR(n): at most n characters, blank-padded to n.
+void fnStoreChar(sqlite3_context* ctx, int, sqlite3_value** argv) { storeText(ctx, argv, true); }
+
+// Blank-padded comparison: the shorter text compares as if blanks made it as long as the other.
+int paddedCompare(void*, int n1, const void* p1, int n2, const void* p2) {
+    const auto* a = static_cast<const unsigned char*>(p1);
+    const auto* b = static_cast<const unsigned char*>(p2);
+    const int n = std::min(n1, n2);
+    if (const int c = n > 0 ? std::memcmp(a, b, static_cast<std::size_t>(n)) : 0) return c;
+    for (int i = n; i < n1; ++i)
+        if (a[i] != ' ') return a[i] < ' ' ? -1 : 1;
+    for (int i = n; i < n2; ++i)
+        if (b[i] != ' ') return b[i] < ' ' ? 1 : -1;
+    return 0;
 }
 
 // ---- text
@@ -847,6 +867,8 @@ void SqlFunctions::install(sqlite3* db) {
     define(db, "ctb_as_date", 1, fnAsDate);
     define(db, "ctb_store_number", 3, fnStoreNumber);
     define(db, "ctb_store_text", 3, fnStoreText);
+    define(db, "ctb_store_char", 3, fnStoreChar);
+    sqlite3_create_collation_v2(db, "ctb_padded", SQLITE_UTF8, nullptr, paddedCompare, nullptr);
     for (int n = 1; n <= 2; ++n) {
         define(db, "ctb_to_number", n, fnToNumber);
         define(db, "ctb_to_char", n, fnToChar);

@@ -437,4 +437,80 @@ class Trim : public ::testing::TestWithParam<RuleCase> {};
 TEST_P(Trim, AsTheServerAnswers) { check(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Rules, Trim, ::testing::ValuesIn(kTrim), caseName);
 
+// ---- CHAR(n).
+// SQL Language Reference, Data Types (CHAR: a shorter value is blank-padded to the column length,
+// a longer one is refused with ORA-12899; CHAR alone is CHAR(1)) and Data Type Comparison Rules
+// ("Oracle uses blank-padded comparison semantics only when both values in the comparison are
+// either expressions of data type CHAR, NCHAR, text literals, or values returned by the USER
+// function"; nonpadded as soon as one of them is VARCHAR2).
+const char* const kCharTable =
+    "create table tavro.c (id number(10), k char(5), v varchar2(5), k2 char(3), f char)";
+const char* const kCharRow = "insert into c (id, k, v, k2) values (1, 'ab', 'ab', 'ab')";
+
+const RuleCase kCharColumns[] = {
+    {"padded_on_write_and_read_back_padded",
+     {kCharTable, kCharRow},
+     "select '[' || k || ']', length(k), '[' || v || ']' from c",
+     {{"[ab   ]", "5", "[ab]"}}},
+    {"padded_on_update",
+     {kCharTable, kCharRow, "update c set k = 'x'"},
+     "select '[' || k || ']' from c",
+     {{"[x    ]"}}},
+    {"char_and_literal_compare_padded",
+     {kCharTable, kCharRow},
+     "select count(*) from c where k = 'ab' and k = 'ab   ' and k <> 'abc' and not k > 'ab'",
+     {{"1"}}},
+    {"char_and_varchar2_compare_unpadded",
+     {kCharTable, kCharRow},
+     "select count(*) from c where k = v",
+     {{"0"}}},
+    {"two_char_columns_compare_padded",
+     {kCharTable, kCharRow},
+     "select count(*) from c where k = k2",
+     {{"1"}}},
+    {"varchar2_and_literal_compare_unpadded",
+     {kCharTable, kCharRow},
+     "select count(*) from c where v = 'ab '",
+     {{"0"}}},
+    {"two_literals_compare_padded", {}, "select count(*) from dual where 'a ' = 'a'", {{"1"}}},
+    {"in_list_of_literals",
+     {kCharTable, kCharRow},
+     "select count(*) from c where k in ('x', 'ab') and k not in ('ab ', 'y')",
+     {{"0"}}},
+    {"in_list_of_literals_matches",
+     {kCharTable, kCharRow},
+     "select count(*) from c where k in ('x', 'ab')",
+     {{"1"}}},
+    {"char_column_from_an_inline_view",
+     {kCharTable, kCharRow},
+     "select count(*) from (select k from c) x where x.k = 'ab'",
+     {{"1"}}},
+    {"char_subquery_in",
+     {kCharTable, kCharRow},
+     "select count(*) from c where 'ab' in (select k from c)",
+     {{"1"}}},
+    {"rtrim_makes_varchar2",
+     {kCharTable, kCharRow},
+     "select count(*) from c where rtrim(k) = v",
+     {{"1"}}},
+    {"longer_value_refused",
+     {kCharTable},
+     "insert into c (id, k) values (2, 'abcdef')",
+     {},
+     "ORA-12899: value too large for column \"TAVRO\".\"C\".\"K\" (actual: 6, maximum: 5)"},
+    {"char_alone_holds_one_character",
+     {kCharTable},
+     "insert into c (id, f) values (2, 'ab')",
+     {},
+     "ORA-12899: value too large for column \"TAVRO\".\"C\".\"F\" (actual: 2, maximum: 1)"},
+    {"empty_string_stays_null",
+     {kCharTable, "insert into c (id, k) values (2, '')"},
+     "select count(*) from c where k is null",
+     {{"1"}}},
+};
+
+class CharColumns : public ::testing::TestWithParam<RuleCase> {};
+TEST_P(CharColumns, AsTheServerAnswers) { check(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Rules, CharColumns, ::testing::ValuesIn(kCharColumns), caseName);
+
 }  // namespace
