@@ -87,7 +87,8 @@ struct Expr {
     std::string physical;                 // column: the name SQLite knows
     const RoutineDef* routine = nullptr;  // function: server routine
     bool aggregate = false;               // function: an aggregate without OVER
-    int outputRef = -1;                   // ORDER BY item naming a result column (0-based)
+    bool blankPadded = false;  // CHAR data, a text literal or USER: compared blank-padded
+    int outputRef = -1;        // ORDER BY item naming a result column (0-based)
 };
 
 struct SelectItem {
@@ -106,7 +107,8 @@ struct SourceColumn {
     SqlType type = SqlType::Unknown;
     int precision = 0;  // NUMBER(p,s) of a table column; 0 when not declared
     int scale = 0;
-    int length = 0;  // VARCHAR2(n) / CHAR(n) of a table column; 0 when not declared
+    int length = 0;            // VARCHAR2(n) / CHAR(n) of a table column; 0 when not declared
+    bool blankPadded = false;  // CHAR(n): stored padded to n, compared blank-padded
 };
 
 struct TableRef {

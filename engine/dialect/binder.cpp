@@ -49,6 +49,44 @@ SqlType typeOfTypeName(const std::string& typeName) { return Catalog::typeOfDecl
 
 bool sameName(const Name& a, const Name& b) { return a.text == b.text; }
 
+// The server's name of a type in its messages.
+const char* typeName(SqlType t) {
+    switch (t) {
+        case SqlType::Number:
+            return "NUMBER";
+        case SqlType::Text:
+            return "CHAR";
+        case SqlType::Date:
+            return "DATE";
+        case SqlType::Clob:
+            return "CLOB";
+        case SqlType::Blob:
+            return "BLOB";
+        case SqlType::Unknown:
+            break;
+    }
+    return "-";
+}
+
+bool sameFamily(SqlType a, SqlType b) {
+    auto family = [](SqlType t) { return t == SqlType::Clob ? SqlType::Text : t; };
+    return family(a) == family(b);
+}
+
+[[noreturn]] void inconsistent(SqlType expected, SqlType got) {
+    throw DatabaseError(std::string("ORA-00932: inconsistent datatypes: expected ") +
+                        typeName(expected) + " got " + typeName(got));
+}
+
+// A value of type `from` that the server converts to `to` by itself: text to and from numbers
+// and dates; a number never becomes a date nor a date a number.
+void checkConvertible(SqlType from, SqlType to) {
+    if (from == SqlType::Unknown || to == SqlType::Unknown || sameFamily(from, to)) return;
+    const bool text = from == SqlType::Text || from == SqlType::Clob || to == SqlType::Text ||
+                      to == SqlType::Clob;
+    if (!text || from == SqlType::Blob || to == SqlType::Blob) inconsistent(to, from);
+}
+
 }  // namespace
 
 std::string Binder::physicalName(const std::vector<Name>& name) { return lower(joined(name)); }
@@ -387,6 +425,7 @@ void Binder::bindBlock(QueryBlock& qb, std::vector<OrderItem>* orderBy, Scope* o
                 x.expr->source = t;
                 x.expr->physical = c.physical;
                 x.expr->type = c.type;
+                x.expr->blankPadded = c.blankPadded;
                 x.text = c.name;
                 items.push_back(std::move(x));
             }
@@ -409,6 +448,7 @@ void Binder::bindBlock(QueryBlock& qb, std::vector<OrderItem>* orderBy, Scope* o
             c.name = defaultColumnName(item.text);
         c.physical = c.name;
         c.type = item.expr->type;
+        c.blankPadded = item.expr->blankPadded;
         qb.output.push_back(std::move(c));
     }
     if (orderBy) {
@@ -577,6 +617,7 @@ void Binder::bindColumn(Expr& e, Scope& scope) {
                 e.source = hit;
                 e.physical = col->physical;
                 e.type = col->type;
+                e.blankPadded = col->blankPadded;
                 return;
             }
         }
@@ -590,6 +631,7 @@ void Binder::bindColumn(Expr& e, Scope& scope) {
                     e.source = t;
                     e.physical = c.physical;
                     e.type = c.type;
+                    e.blankPadded = c.blankPadded;
                     return;
                 }
             throw DatabaseError("ORA-00904: " + quotedNames(parts) + ": invalid identifier");
@@ -668,6 +710,16 @@ void Binder::bindFunction(Expr& e, Scope& scope) {
                     e.type = e.args[1]->type;
                     break;
                 case R::DecodeResult: {
+                    // the type of the first result (VARCHAR2 when it is null); every other
+                    // result is converted to it
+                    const Expr& first = *e.args[2];
+                    e.type = first.kind == Expr::Kind::Null ? SqlType::Text : first.type;
+                    if (e.type != SqlType::Unknown) {
+                        for (std::size_t i = 4; i < e.args.size(); i += 2)
+                            checkConvertible(e.args[i]->type, e.type);
+                        if (e.args.size() % 2 == 0) checkConvertible(e.args.back()->type, e.type);
+                        break;
+                    }
                     e.type = firstKnown(e.args, 2, 2);
                     if (e.type == SqlType::Unknown && e.args.size() % 2 == 0)
                         e.type = e.args.back()->type;
@@ -687,6 +739,9 @@ void Binder::bindFunction(Expr& e, Scope& scope) {
                     break;
                 }
             }
+            if (name == "GREATEST" || name == "LEAST")
+                for (std::size_t i = 1; i < e.args.size(); ++i)
+                    checkConvertible(e.args[i]->type, e.type);
             if (name == "CAST") e.type = typeOfTypeName(e.args[1]->op);
             if (name == "CAST" && e.type == SqlType::Unknown)
                 throw DatabaseError("ORA-00902: invalid datatype");
@@ -724,6 +779,7 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
             return;
         case K::String:
             e.type = SqlType::Text;
+            e.blankPadded = true;
             return;
         case K::Column:
             bindColumn(e, scope);
@@ -742,6 +798,7 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
             return;
         case K::User:
             e.type = SqlType::Text;
+            e.blankPadded = true;
             return;
         case K::Subquery:
         case K::Exists:
@@ -753,6 +810,7 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
             if (e.kind == K::Subquery) {
                 if (e.select->output.size() != 1) throw DatabaseError("ORA-00913: too many values");
                 e.type = e.select->output[0].type;
+                e.blankPadded = e.select->output[0].blankPadded;
             } else if (e.kind == K::InSelect) {
                 const std::size_t left = e.args[0]->kind == K::Row ? e.args[0]->args.size() : 1;
                 if (e.select->output.size() > left)
@@ -766,8 +824,24 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
             if (e.operand) bindExpr(*e.operand, scope);
             for (auto& a : e.args) bindExpr(*a, scope);
             if (e.elseExpr) bindExpr(*e.elseExpr, scope);
-            e.type = firstKnown(e.args, 1, 2);
-            if (e.type == SqlType::Unknown && e.elseExpr) e.type = e.elseExpr->type;
+            // the operand and the values it is compared with are of one type; so are the results
+            if (e.operand)
+                for (std::size_t i = 0; i < e.args.size(); i += 2) {
+                    const SqlType w = e.args[i]->type;
+                    if (e.operand->type != SqlType::Unknown && w != SqlType::Unknown &&
+                        !sameFamily(e.operand->type, w))
+                        inconsistent(e.operand->type, w);
+                }
+            e.type = SqlType::Unknown;
+            auto result = [&](const Expr& r) {
+                if (r.type == SqlType::Unknown) return;
+                if (e.type == SqlType::Unknown)
+                    e.type = r.type;
+                else if (!sameFamily(e.type, r.type))
+                    inconsistent(e.type, r.type);
+            };
+            for (std::size_t i = 1; i < e.args.size(); i += 2) result(*e.args[i]);
+            if (e.elseExpr) result(*e.elseExpr);
             return;
         }
         case K::Unary:

@@ -23,7 +23,7 @@ const BuiltinFunction kFunctions[] = {
     {"UPPER", 1, 1, R::Text},
     {"LOWER", 1, 1, R::Text},
     {"INITCAP", 1, 1, R::Text},
-    {"TRIM", 1, 1, R::Text},
+    {"TRIM", 1, 2, R::Text},  // the source, then the character of TRIM(... c FROM source)
     {"LTRIM", 1, 2, R::Text},
     {"RTRIM", 1, 2, R::Text},
     {"LPAD", 2, 3, R::Text},

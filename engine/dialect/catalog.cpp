@@ -28,6 +28,8 @@ void declaredSize(std::string_view declared, SourceColumn& c) {
             int& v = comma ? second : first;
             if (v < 100000) v = v * 10 + (ch - '0');
             digits = true;
+        } else if (std::isalpha(static_cast<unsigned char>(ch)) && digits) {
+            break;  // CHAR(10 BYTE), VARCHAR2(60 CHAR)
         } else if (ch != ' ') {
             return;  // NUMBER(*,2) and the like: no check
         }
@@ -62,6 +64,12 @@ const std::vector<SourceColumn>* Catalog::columns(const std::string& physical) {
             c.name = upper(c.physical);
             c.type = typeOfDeclared(type ? type : "");
             declaredSize(type ? type : "", c);
+            const std::string declared = upper(type ? type : "");
+            if ((declared.rfind("CHAR", 0) == 0 || declared.rfind("NCHAR", 0) == 0) &&
+                declared.find("VARYING") == std::string::npos) {
+                c.blankPadded = true;
+                if (c.length == 0) c.length = 1;  // CHAR alone is CHAR(1)
+            }
             found.push_back(std::move(c));
         }
         if (!found.empty()) cols = std::move(found);

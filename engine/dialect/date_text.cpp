@@ -24,23 +24,25 @@ std::string upper(std::string_view s) {
 }
 
 // Elements in the order they must be tried (longest first).
-const char* const kElements[] = {"YYYY", "RRRR", "MONTH", "HH24", "HH12", "YYY", "MON", "DDD",
-                                 "DAY",  "YY",   "RR",    "MM",   "DD",   "DY",  "HH",  "MI",
-                                 "SS",   "AM",   "PM",    "Y",    "D",    "Q",   "WW",  "J"};
+const char* const kElements[] = {"SSSSS", "YYYY", "RRRR", "IYYY", "MONTH", "HH24", "HH12", "YYY",
+                                 "IYY",   "MON",  "DDD",  "DAY",  "YY",    "RR",   "MM",   "DD",
+                                 "DY",    "HH",   "MI",   "SS",   "AM",    "PM",   "IW",   "IY",
+                                 "CC",    "WW",   "Y",    "D",    "Q",     "W",    "J",    "I"};
 
 struct Piece {
     std::string element;  // empty for literal text
     std::string literal;
+    bool fm = false;  // fill mode: FM toggles it each time it appears
 };
 
-std::vector<Piece> splitFormat(std::string_view fmtIn, bool& fm) {
+std::vector<Piece> splitFormat(std::string_view fmtIn) {
     const std::string fmt = upper(fmtIn);
     std::vector<Piece> out;
-    fm = false;
+    bool fm = false;
     std::size_t i = 0;
     while (i < fmt.size()) {
         if (fmt.compare(i, 2, "FM") == 0) {
-            fm = true;
+            fm = !fm;
             i += 2;
             continue;
         }
@@ -48,7 +50,7 @@ std::vector<Piece> splitFormat(std::string_view fmtIn, bool& fm) {
             const auto close = fmt.find('"', i + 1);
             if (close == std::string::npos)
                 throw DatabaseError("ORA-01821: date format not recognized");
-            out.push_back({"", std::string(fmtIn.substr(i + 1, close - i - 1))});
+            out.push_back({"", std::string(fmtIn.substr(i + 1, close - i - 1)), fm});
             i = close + 1;
             continue;
         }
@@ -56,7 +58,7 @@ std::vector<Piece> splitFormat(std::string_view fmtIn, bool& fm) {
         for (const char* e : kElements) {
             const std::size_t n = std::char_traits<char>::length(e);
             if (fmt.compare(i, n, e) == 0) {
-                out.push_back({e, ""});
+                out.push_back({e, "", fm});
                 i += n;
                 matched = true;
                 break;
@@ -66,7 +68,7 @@ std::vector<Piece> splitFormat(std::string_view fmtIn, bool& fm) {
         const char c = fmt[i];
         if (std::isalnum(static_cast<unsigned char>(c)))
             throw DatabaseError("ORA-01821: date format not recognized");
-        out.push_back({"", std::string(1, fmtIn[i])});
+        out.push_back({"", std::string(1, fmtIn[i]), fm});
         ++i;
     }
     return out;
@@ -84,6 +86,26 @@ int dayOfWeek(double days) {  // 0 Sunday
     return static_cast<int>(((d - 1) % 7 + 7) % 7);  // 1899-12-31 was a Sunday
 }
 
+// ISO weeks start on Monday; week 1 is the one that holds the year's first Thursday.
+int isoWeekday(double day) { return (dayOfWeek(day) + 6) % 7 + 1; }  // Monday 1 .. Sunday 7
+
+double isoYearStart(int year) {
+    const double jan4 = Calendar::fromParts({year, 1, 4});
+    return jan4 - (isoWeekday(jan4) - 1);
+}
+
+int isoYear(double days) {
+    const double day = std::floor(days);
+    return Calendar::toParts(day - isoWeekday(day) + 4).year;  // the year of its Thursday
+}
+
+int isoWeek(double days) {
+    const double day = std::floor(days);
+    return static_cast<int>((day - isoYearStart(isoYear(day))) / 7) + 1;
+}
+
+int century(int year) { return year > 0 ? (year + 99) / 100 : -((-year + 99) / 100); }
+
 std::string caseLike(const std::string& word, const std::string& element) {
     // MON -> JAN, Mon -> Jan, mon -> jan (by the case of the element's first two letters)
     (void)element;
@@ -93,12 +115,12 @@ std::string caseLike(const std::string& word, const std::string& element) {
 }  // namespace
 
 std::string DateText::format(double days, std::string_view fmt) {
-    bool fm = false;
-    const auto pieces = splitFormat(fmt, fm);
+    const auto pieces = splitFormat(fmt);
     const Calendar::Parts p = Calendar::toParts(days);
     std::string out;
     for (const auto& piece : pieces) {
         const std::string& e = piece.element;
+        const bool fm = piece.fm;
         if (e.empty())
             out += piece.literal;
         else if (e == "YYYY" || e == "RRRR")
@@ -146,15 +168,31 @@ std::string DateText::format(double days, std::string_view fmt) {
             Calendar::Parts jan1{p.year, 1, 1};
             out +=
                 pad(static_cast<int>(std::floor(days) - Calendar::fromParts(jan1)) / 7 + 1, 2, fm);
-        } else if (e == "J")
+        } else if (e == "J") {
             out += std::to_string(static_cast<long long>(std::floor(days)) + 2415019);
+        } else if (e == "SSSSS") {
+            out += pad(p.hour * 3600 + p.minute * 60 + p.second, 5, fm);
+        } else if (e == "IW") {
+            out += pad(isoWeek(days), 2, fm);
+        } else if (e == "IYYY") {
+            out += pad(isoYear(days), 4, fm);
+        } else if (e == "IYY") {
+            out += pad(isoYear(days) % 1000, 3, fm);
+        } else if (e == "IY") {
+            out += pad(isoYear(days) % 100, 2, fm);
+        } else if (e == "I") {
+            out += pad(isoYear(days) % 10, 1, fm);
+        } else if (e == "W") {
+            out += std::to_string((p.day - 1) / 7 + 1);
+        } else if (e == "CC") {
+            out += pad(century(p.year), 2, fm);
+        }
     }
     return out;
 }
 
 double DateText::parse(std::string_view text, std::string_view fmt, double now) {
-    bool fm = false;
-    const auto pieces = splitFormat(fmt, fm);
+    const auto pieces = splitFormat(fmt);
     const Calendar::Parts today = Calendar::toParts(now);
     int year = today.year, month = today.month, day = 1, hour = 0, minute = 0, second = 0;
     bool pm = false, ampm = false;
@@ -262,8 +300,16 @@ double DateText::parse(std::string_view text, std::string_view fmt, double now) 
         } else if (e == "D" || e == "DY" || e == "DAY") {
             skipBlanks();
             while (i < n && std::isalnum(static_cast<unsigned char>(text[i]))) ++i;
+        } else if (e == "SSSSS") {
+            const int s = readNumber(5);
+            if (s > 86399)
+                throw DatabaseError("ORA-01853: seconds in day must be between 0 and 86399");
+            hour = s / 3600;
+            minute = s / 60 % 60;
+            second = s % 60;
         } else {
-            throw DatabaseError("ORA-01821: date format not recognized");
+            // Q, WW, W, IW, the ISO years and CC only write dates
+            throw DatabaseError("ORA-01820: format code cannot appear in date input format");
         }
     }
     skipBlanks();
@@ -276,48 +322,144 @@ double DateText::parse(std::string_view text, std::string_view fmt, double now) 
     }
     if (year == 0 || year < -4712 || year > 9999)
         throw DatabaseError("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
-    if (day < 1 || day > Calendar::daysInMonth(year, month))
+    if (day < 1 || day > 31)
         throw DatabaseError("ORA-01847: day of month must be between 1 and last day of month");
+    if (day > Calendar::daysInMonth(year, month))
+        throw DatabaseError("ORA-01839: date not valid for month specified");
     return Calendar::fromParts({year, month, day, hour, minute, second});
 }
 
-double DateText::trunc(double days, std::string_view unitIn) {
-    const std::string unit = upper(unitIn);
-    Calendar::Parts p = Calendar::toParts(days);
-    if (unit == "YYYY" || unit == "YEAR" || unit == "YYY" || unit == "YY" || unit == "Y" ||
-        unit == "SYYYY" || unit == "RRRR" || unit == "RR") {
-        return Calendar::fromParts({p.year, 1, 1});
-    }
-    if (unit == "Q") return Calendar::fromParts({p.year, (p.month - 1) / 3 * 3 + 1, 1});
-    if (unit == "MM" || unit == "MON" || unit == "MONTH" || unit == "RM")
-        return Calendar::fromParts({p.year, p.month, 1});
-    if (unit == "DD" || unit == "DDD" || unit == "J")
-        return Calendar::fromParts({p.year, p.month, p.day});
-    if (unit == "D" || unit == "DY" || unit == "DAY") {
-        const double d = Calendar::fromParts({p.year, p.month, p.day});
-        return d - dayOfWeek(d);
-    }
-    if (unit == "HH" || unit == "HH12" || unit == "HH24")
-        return Calendar::fromParts({p.year, p.month, p.day, p.hour});
-    if (unit == "MI") return Calendar::fromParts({p.year, p.month, p.day, p.hour, p.minute});
+namespace {
+
+// The units of TRUNC and ROUND, each format model that names it.
+enum class Unit {
+    Century,
+    Year,
+    IsoYear,
+    Quarter,
+    Month,
+    Week,
+    IsoWeek,
+    MonthWeek,
+    Day,
+    WeekStart,
+    Hour,
+    Minute
+};
+
+Unit unitOf(std::string_view unitIn) {
+    const std::string u = upper(unitIn);
+    auto is = [&](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (u == n) return true;
+        return false;
+    };
+    if (is({"CC", "SCC"})) return Unit::Century;
+    if (is({"SYYYY", "YYYY", "YEAR", "SYEAR", "YYY", "YY", "Y", "RRRR", "RR"})) return Unit::Year;
+    if (is({"IYYY", "IYY", "IY", "I"})) return Unit::IsoYear;
+    if (is({"Q"})) return Unit::Quarter;
+    if (is({"MONTH", "MON", "MM", "RM"})) return Unit::Month;
+    if (is({"WW"})) return Unit::Week;
+    if (is({"IW"})) return Unit::IsoWeek;
+    if (is({"W"})) return Unit::MonthWeek;
+    if (is({"DDD", "DD", "J"})) return Unit::Day;
+    if (is({"DAY", "DY", "D"})) return Unit::WeekStart;
+    if (is({"HH", "HH12", "HH24"})) return Unit::Hour;
+    if (is({"MI"})) return Unit::Minute;
     throw DatabaseError("ORA-01898: too many precision specifiers");
 }
 
-double DateText::round(double days, std::string_view unitIn) {
-    const std::string unit = upper(unitIn);
+// The start of the unit that holds `days`, and of the next one.
+std::pair<double, double> unitBounds(double days, Unit unit) {
     const Calendar::Parts p = Calendar::toParts(days);
-    if (unit == "MM" || unit == "MON" || unit == "MONTH") {
-        const double start = Calendar::fromParts({p.year, p.month, 1});
-        return p.day >= 16 ? start + Calendar::daysInMonth(p.year, p.month) : start;
+    const double day = Calendar::fromParts({p.year, p.month, p.day});
+    switch (unit) {
+        case Unit::Century: {
+            // centuries begin with their year 1 (2001-2100 is the 21st)
+            const int first = (century(p.year) - 1) * 100 + 1;
+            return {Calendar::fromParts({first, 1, 1}), Calendar::fromParts({first + 100, 1, 1})};
+        }
+        case Unit::Year:
+            return {Calendar::fromParts({p.year, 1, 1}), Calendar::fromParts({p.year + 1, 1, 1})};
+        case Unit::IsoYear: {
+            const int y = isoYear(day);
+            return {isoYearStart(y), isoYearStart(y + 1)};
+        }
+        case Unit::Quarter: {
+            const int first = (p.month - 1) / 3 * 3 + 1;
+            return {Calendar::fromParts({p.year, first, 1}),
+                    first == 10 ? Calendar::fromParts({p.year + 1, 1, 1})
+                                : Calendar::fromParts({p.year, first + 3, 1})};
+        }
+        case Unit::Month:
+            return {Calendar::fromParts({p.year, p.month, 1}),
+                    p.month == 12 ? Calendar::fromParts({p.year + 1, 1, 1})
+                                  : Calendar::fromParts({p.year, p.month + 1, 1})};
+        case Unit::Week: {  // weeks begin on the weekday of 1 January
+            const double jan1 = Calendar::fromParts({p.year, 1, 1});
+            const double start = jan1 + std::floor((day - jan1) / 7) * 7;
+            return {start, start + 7};
+        }
+        case Unit::IsoWeek: {
+            const double start = day - (isoWeekday(day) - 1);
+            return {start, start + 7};
+        }
+        case Unit::MonthWeek: {  // weeks begin on the weekday of the month's first day
+            const double start = day - (p.day - 1) % 7;
+            return {start, start + 7};
+        }
+        case Unit::Day:
+            return {day, day + 1};
+        case Unit::WeekStart: {
+            const double start = day - dayOfWeek(day);
+            return {start, start + 7};
+        }
+        case Unit::Hour: {
+            const double start = Calendar::fromParts({p.year, p.month, p.day, p.hour});
+            return {start, start + 1.0 / 24};
+        }
+        case Unit::Minute: {
+            const double start = Calendar::fromParts({p.year, p.month, p.day, p.hour, p.minute});
+            return {start, start + 1.0 / 1440};
+        }
     }
-    if (unit == "YYYY" || unit == "YEAR" || unit == "YY" || unit == "Y") {
-        return p.month >= 7 ? Calendar::fromParts({p.year + 1, 1, 1})
-                            : Calendar::fromParts({p.year, 1, 1});
+    return {day, day + 1};
+}
+
+}  // namespace
+
+double DateText::trunc(double days, std::string_view unitIn) {
+    return unitBounds(days, unitOf(unitIn)).first;
+}
+
+// Rounds up where the server's table says: years on 1 July, quarters on the sixteenth day of
+// their second month, months on the sixteenth day; the other units at their midpoint.
+double DateText::round(double days, std::string_view unitIn) {
+    const Unit unit = unitOf(unitIn);
+    const auto [start, next] = unitBounds(days, unit);
+    const Calendar::Parts s = Calendar::toParts(start);
+    double upFrom;
+    switch (unit) {
+        case Unit::Century:
+            upFrom = Calendar::fromParts({s.year + 50, 1, 1});
+            break;
+        case Unit::Year:
+            upFrom = Calendar::fromParts({s.year, 7, 1});
+            break;
+        case Unit::IsoYear:
+            upFrom = Calendar::fromParts({isoYear(days), 7, 1});
+            break;
+        case Unit::Quarter:
+            upFrom = Calendar::fromParts({s.year, s.month + 1, 16});
+            break;
+        case Unit::Month:
+            upFrom = Calendar::fromParts({s.year, s.month, 16});
+            break;
+        default:
+            upFrom = start + (next - start) / 2;
+            break;
     }
-    if (unit == "DD" || unit == "DDD" || unit == "J") return std::floor(days + 0.5);
-    if (unit == "HH" || unit == "HH24" || unit == "HH12") return std::floor(days * 24 + 0.5) / 24;
-    if (unit == "MI") return std::floor(days * 1440 + 0.5) / 1440;
-    return trunc(days, unit);
+    return days >= upFrom - 1e-9 ? next : start;
 }
 
 }  // namespace engine::dialect

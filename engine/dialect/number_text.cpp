@@ -1,5 +1,6 @@
 #include "engine/dialect/number_text.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -77,7 +78,7 @@ double NumberText::roundDecimal(double v, int places) { return roundOrTrunc(v, p
 
 double NumberText::truncDecimal(double v, int places) { return roundOrTrunc(v, places, false); }
 
-std::string NumberText::toText(double v) {
+std::string NumberText::toText(double v, char decimal) {
     if (std::isnan(v)) return "Nan";
     if (std::isinf(v)) return v > 0 ? "~" : "-~";
     if (v == 0) return "0";
@@ -89,10 +90,13 @@ std::string NumberText::toText(double v) {
     if (intDigits > 40 || intDigits < -40) {
         char buf[40];
         std::snprintf(buf, sizeof buf, "%.14E", v);
-        return buf;
+        std::string e(buf);
+        for (char& c : e)
+            if (c == '.') c = decimal;
+        return e;
     }
     if (intDigits <= 0) {
-        out += ".";
+        out += decimal;
         out.append(static_cast<std::size_t>(-intDigits), '0');
         out += digits;
     } else if (static_cast<int>(digits.size()) <= intDigits) {
@@ -100,47 +104,72 @@ std::string NumberText::toText(double v) {
         out.append(static_cast<std::size_t>(intDigits - static_cast<int>(digits.size())), '0');
     } else {
         out += digits.substr(0, static_cast<std::size_t>(intDigits));
-        out += ".";
+        out += decimal;
         out += digits.substr(static_cast<std::size_t>(intDigits));
     }
     return out;
 }
 
-std::string NumberText::format(double v, std::string_view fmtIn) {
+namespace {
+
+// A number format model: FM, a leading or trailing sign (S, MI), digit places (9, 0) with group
+// elements (',' or G) before an optional decimal element ('.' or D), then fraction places.
+struct NumberModel {
+    bool fm = false;
+    bool leadingS = false, trailingS = false, trailingMI = false;
+    std::string intFmt;  // '9', '0', ',' (a comma) or 'G' (the session's group character)
+    std::string fracFmt;
+    char point = 0;  // '.' or 'D' when the model has a decimal element
+    int intPlaces() const {
+        int n = 0;
+        for (char c : intFmt) n += c == '9' || c == '0';
+        return n;
+    }
+};
+
+[[noreturn]] void badModel() { throw DatabaseError("ORA-01481: invalid number format model"); }
+
+NumberModel numberModel(std::string_view fmtIn) {
     std::string fmt;
     for (char c : fmtIn) fmt += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    bool fm = false;
-    if (fmt.rfind("FM", 0) == 0) {
-        fm = true;
+    NumberModel m;
+    while (fmt.rfind("FM", 0) == 0) {  // each FM toggles fill mode
+        m.fm = !m.fm;
         fmt.erase(0, 2);
     }
-    bool leadingS = false, trailingMI = false, trailingS = false;
     if (!fmt.empty() && fmt[0] == 'S') {
-        leadingS = true;
+        m.leadingS = true;
         fmt.erase(0, 1);
     }
     if (fmt.size() >= 2 && fmt.compare(fmt.size() - 2, 2, "MI") == 0) {
-        trailingMI = true;
+        m.trailingMI = true;
         fmt.erase(fmt.size() - 2);
-    } else if (!leadingS && !fmt.empty() && fmt.back() == 'S') {
-        trailingS = true;
+    } else if (!m.leadingS && !fmt.empty() && fmt.back() == 'S') {
+        m.trailingS = true;
         fmt.pop_back();
     }
-    std::string intFmt, fracFmt;
-    bool seenPoint = false;
     for (char c : fmt) {
         if (c == '.' || c == 'D') {
-            if (seenPoint) throw DatabaseError("ORA-01481: invalid number format model");
-            seenPoint = true;
-            continue;
+            if (m.point) badModel();
+            m.point = c;
+        } else if (c == '9' || c == '0') {
+            (m.point ? m.fracFmt : m.intFmt) += c;
+        } else if ((c == ',' || c == 'G') && !m.point && m.intPlaces() > 0) {
+            m.intFmt += c;  // a group element neither begins the model nor follows the decimal
+        } else {
+            badModel();
         }
-        if (c == 'G') c = ',';
-        if (!(c == '9' || c == '0' || (c == ',' && !seenPoint)))
-            throw DatabaseError("ORA-01481: invalid number format model");
-        (seenPoint ? fracFmt : intFmt) += c;
     }
+    return m;
+}
+
+}  // namespace
+
+std::string NumberText::format(double v, std::string_view fmtIn, char decimal, char group) {
+    const NumberModel m = numberModel(fmtIn);
+    const std::string& intFmt = m.intFmt;
     if (!std::isfinite(v)) v = 0;
-    const int fracDigits = static_cast<int>(fracFmt.size());
+    const int fracDigits = static_cast<int>(m.fracFmt.size());
     const double r = roundDecimal(std::fabs(v), fracDigits);
     const bool negative = v < 0 && r != 0;
     // integer and fraction digits of r
@@ -151,16 +180,14 @@ std::string NumberText::format(double v, std::string_view fmtIn) {
     std::string intDigits = all.substr(0, dot);
     std::string fracDigitsText = dot == std::string::npos ? "" : all.substr(dot + 1);
     if (intDigits == "0") intDigits.clear();
-    int positions = 0;
-    for (char c : intFmt) positions += c != ',';
     auto hashes = [&]() { return std::string(fmtIn.size() + 1, '#'); };
-    if (static_cast<int>(intDigits.size()) > positions) return hashes();
+    if (static_cast<int>(intDigits.size()) > m.intPlaces()) return hashes();
     const auto firstZero = intFmt.find('0');
     std::string body(intFmt.size(), ' ');
     int di = static_cast<int>(intDigits.size()) - 1;
     for (int i = static_cast<int>(intFmt.size()) - 1; i >= 0; --i) {
         const char c = intFmt[static_cast<std::size_t>(i)];
-        if (c == ',') continue;
+        if (c == ',' || c == 'G') continue;
         if (di >= 0) {
             body[static_cast<std::size_t>(i)] = intDigits[static_cast<std::size_t>(di--)];
         } else if (firstZero != std::string::npos && static_cast<std::size_t>(i) >= firstZero) {
@@ -169,28 +196,28 @@ std::string NumberText::format(double v, std::string_view fmtIn) {
     }
     // a group separator shows only between digits
     for (std::size_t i = 0; i < intFmt.size(); ++i) {
-        if (intFmt[i] != ',') continue;
+        if (intFmt[i] != ',' && intFmt[i] != 'G') continue;
         bool digitLeft = false;
         for (std::size_t j = 0; j < i; ++j) digitLeft = digitLeft || body[j] != ' ';
-        body[i] = digitLeft ? ',' : ' ';
+        body[i] = digitLeft ? (intFmt[i] == 'G' ? group : ',') : ' ';
     }
     if (fracDigits == 0 && intDigits.empty() && body.find_first_not_of(' ') == std::string::npos &&
         !intFmt.empty())
         body.back() = '0';
-    if (seenPoint) body += "." + fracDigitsText;
+    if (m.point) body += (m.point == 'D' ? decimal : '.') + fracDigitsText;
     std::string out;
-    if (leadingS) {
+    if (m.leadingS) {
         out = body;
         const auto j = out.find_first_not_of(' ');
         out.insert(j == std::string::npos ? out.size() : j, 1, negative ? '-' : '+');
-    } else if (trailingMI || trailingS) {
-        out = body + (trailingS ? (negative ? "-" : "+") : (negative ? "-" : " "));
+    } else if (m.trailingMI || m.trailingS) {
+        out = body + (m.trailingS ? (negative ? "-" : "+") : (negative ? "-" : " "));
     } else {
         out = " " + body;
         const auto j = out.find_first_not_of(' ');
         if (negative && j != std::string::npos) out[j - 1] = '-';
     }
-    if (fm) {
+    if (m.fm) {
         const auto a = out.find_first_not_of(' ');
         const auto b = out.find_last_not_of(' ');
         out = a == std::string::npos ? "" : out.substr(a, b - a + 1);
@@ -198,7 +225,7 @@ std::string NumberText::format(double v, std::string_view fmtIn) {
     return out;
 }
 
-std::optional<double> NumberText::parse(std::string_view text, char decimalSeparator) {
+std::optional<double> NumberText::parse(std::string_view text, char decimal) {
     std::size_t a = 0, b = text.size();
     while (a < b && std::isspace(static_cast<unsigned char>(text[a]))) ++a;
     while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1]))) --b;
@@ -212,7 +239,7 @@ std::optional<double> NumberText::parse(std::string_view text, char decimalSepar
         if (std::isdigit(static_cast<unsigned char>(c))) {
             s += c;
             digits = true;
-        } else if ((c == decimalSeparator || c == '.') && !point) {
+        } else if (c == decimal && !point) {
             s += '.';
             point = true;
         } else {
@@ -232,6 +259,48 @@ std::optional<double> NumberText::parse(std::string_view text, char decimalSepar
         if (!expDigits) return std::nullopt;
     }
     if (i != b) return std::nullopt;
+    const double v = std::strtod(s.c_str(), nullptr);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<double> NumberText::parse(std::string_view text, std::string_view fmt, char decimal,
+                                        char group) {
+    const NumberModel m = numberModel(fmt);
+    std::size_t a = 0, b = text.size();
+    while (a < b && std::isspace(static_cast<unsigned char>(text[a]))) ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1]))) --b;
+    if (a == b) return std::nullopt;
+    bool negative = false;
+    if (m.trailingMI || m.trailingS) {
+        if (text[b - 1] == '-' || text[b - 1] == '+') negative = text[--b] == '-';
+    } else if (text[a] == '-' || text[a] == '+') {
+        negative = text[a++] == '-';
+    }
+    const char groupChar = m.intFmt.find('G') != std::string::npos   ? group
+                           : m.intFmt.find(',') != std::string::npos ? ','
+                                                                     : 0;
+    const char pointChar = m.point == 'D' ? decimal : m.point == '.' ? '.' : 0;
+    std::string s = negative ? "-" : "";
+    int intDigits = 0, fracDigits = 0;
+    bool point = false;
+    for (std::size_t i = a; i < b; ++i) {
+        const char c = text[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            s += c;
+            ++(point ? fracDigits : intDigits);
+        } else if (pointChar && c == pointChar && !point) {
+            s += '.';
+            point = true;
+        } else if (groupChar && c == groupChar && !point && intDigits > 0) {
+            continue;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (intDigits + fracDigits == 0) return std::nullopt;
+    if (intDigits > m.intPlaces() || fracDigits > static_cast<int>(m.fracFmt.size()))
+        return std::nullopt;
     const double v = std::strtod(s.c_str(), nullptr);
     if (!std::isfinite(v)) return std::nullopt;
     return v;

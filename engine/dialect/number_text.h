@@ -17,13 +17,21 @@ public:
     static double roundDecimal(double v, int places);
     // TRUNC(v, places) in decimal.
     static double truncDecimal(double v, int places);
-    // The server's text of a number without a format: 12, 1.5, .5, -.25
-    static std::string toText(double v);
-    // TO_CHAR(v, format) with the format elements 9 0 , . G D S MI FM. Throws DatabaseError
-    // ORA-01481 for a format it does not know. Too many digits give '#' characters.
-    static std::string format(double v, std::string_view fmt);
-    // The server's reading of a number in text (blanks around allowed); nothing when invalid.
-    static std::optional<double> parse(std::string_view text, char decimalSeparator = '.');
+    // The server's text of a number without a format: 12, 1.5, .5, -.25 (with `decimal` as the
+    // decimal character: 1,5 ,5 -,25).
+    static std::string toText(double v, char decimal = '.');
+    // TO_CHAR(v, format) with the format elements 9 0 , . G D S MI FM; G and D are the session's
+    // `group` and `decimal` characters, ',' and '.' themselves. Throws DatabaseError ORA-01481
+    // for a format it does not know. Too many digits give '#' characters.
+    static std::string format(double v, std::string_view fmt, char decimal = '.', char group = ',');
+    // The server's reading of a number in text without a format (blanks around allowed): digits
+    // with `decimal` as the only decimal character, an exponent; nothing when invalid.
+    static std::optional<double> parse(std::string_view text, char decimal = '.');
+    // TO_NUMBER(text, format): the text as the format model lays it out (group characters where
+    // the model has group elements, at most as many digits as it has places); nothing when the
+    // text does not fit it. Throws ORA-01481 for a format it does not know.
+    static std::optional<double> parse(std::string_view text, std::string_view fmt, char decimal,
+                                       char group);
 };
 
 }  // namespace engine::dialect

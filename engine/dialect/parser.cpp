@@ -1004,6 +1004,42 @@ ExprPtr Parser::parseCase() {
     return e;
 }
 
+// TRIM([[LEADING | TRAILING | BOTH] [trim_character] FROM] trim_source): a call of TRIM with the
+// source and, when given, the character; op holds the side.
+ExprPtr Parser::parseTrim() {
+    const int pos = next().pos;  // TRIM
+    next();                      // (
+    auto e = make(Expr::Kind::Function, pos);
+    e->names.push_back(Name{"TRIM", false});
+    e->op = "BOTH";
+    bool side = false;
+    if ((peek().isWord("LEADING") || peek().isWord("TRAILING") || peek().isWord("BOTH")) &&
+        !peek(1).is(")") && !peek(1).is("||")) {
+        e->op = next().text;
+        side = true;
+    }
+    ExprPtr trimCharacter;
+    ExprPtr source;
+    if (acceptWord("FROM")) {
+        if (!side) fail("ORA-30000: missing either trim specification or char expression in TRIM");
+        source = parseExpr();
+    } else {
+        ExprPtr first = parseExpr();
+        if (acceptWord("FROM")) {
+            trimCharacter = std::move(first);
+            source = parseExpr();
+        } else {
+            if (side) fail("ORA-00907: missing right parenthesis");
+            source = std::move(first);
+        }
+    }
+    e->args.push_back(std::move(source));
+    if (trimCharacter) e->args.push_back(std::move(trimCharacter));
+    expectSymbol(")");
+    e->end = tokens_[at_ - 1].end;
+    return e;
+}
+
 ExprPtr Parser::parseNameExpr() {
     const int pos = peek().pos;
     // a dotted name; ROWID may close it
@@ -1161,6 +1197,7 @@ ExprPtr Parser::parsePrimary() {
                 e->end = tokens_[at_ - 1].end;
                 return e;
             }
+            if (w == "TRIM" && peek(1).is("(")) return parseTrim();
             if (w == "EXTRACT" && peek(1).is("(")) {
                 const int pos = next().pos;
                 next();

@@ -54,6 +54,7 @@ private:
     ExprPtr parsePrimary();
     ExprPtr parseNameExpr();
     ExprPtr parseCase();
+    ExprPtr parseTrim();
     void parseFunctionArgs(Expr& call);
     void parseOver(Expr& call);
     std::vector<Name> parseQualifiedName();

@@ -21,11 +21,19 @@ bool isComparison(const std::string& op) {
     return op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=";
 }
 
-// A format model that formats a date (as opposed to a number).
+// A format model that formats a date (as opposed to a number). Digit places (9, 0) make a
+// number model, whatever else it holds (99MI is a number with a trailing sign).
 bool isDateFormat(const Expr& fmt) {
     if (fmt.kind != Expr::Kind::String) return false;
-    const std::string f = upper(fmt.op);
-    for (const char* t : {"YY", "MM", "DD", "HH", "MI", "SS", "MON", "DAY", "RR", "Q", "WW", "J"})
+    std::string f;
+    bool quoted = false;
+    for (char c : upper(fmt.op)) {
+        if (c == '"') quoted = !quoted;
+        if (!quoted) f += c;
+    }
+    if (f.find_first_of("09") != std::string::npos) return false;
+    for (const char* t : {"YY", "MM", "DD", "HH", "MI", "SS", "MON", "DAY", "RR", "Q", "WW", "J",
+                          "IW", "IY", "CC", "W", "D", "Y"})
         if (f.find(t) != std::string::npos) return true;
     return false;
 }
@@ -451,9 +459,34 @@ std::string Printer::assigned(const Expr& e, const SourceColumn& column, const s
         return "ctb_store_number(" + v + ", " + std::to_string(column.precision) + ", " +
                std::to_string(column.scale) + ")";
     if (t == SqlType::Text && column.length > 0)
-        return "ctb_store_text(" + v + ", " + std::to_string(column.length) + ", " +
-               quoteString(name) + ")";
+        return std::string(column.blankPadded ? "ctb_store_char(" : "ctb_store_text(") + v + ", " +
+               std::to_string(column.length) + ", " + quoteString(name) + ")";
     return v;
+}
+
+// A value converted to type `t` as the server converts it implicitly (text to a number or a
+// date and back); values of unknown type (binds, nulls) are left as they come.
+std::string Printer::convertedTo(const Expr& x, SqlType t) {
+    const bool text = x.type == SqlType::Text || x.type == SqlType::Clob;
+    if (t == SqlType::Number && text) return "ctb_to_number(" + expr(x) + ")";
+    if (t == SqlType::Date && text) return "ctb_as_date(" + expr(x) + ")";
+    if ((t == SqlType::Text || t == SqlType::Clob) && x.type == SqlType::Number)
+        return "ctb_to_char(" + expr(x) + ")";
+    if ((t == SqlType::Text || t == SqlType::Clob) && x.type == SqlType::Date)
+        return "ctb_to_char_date(" + expr(x) + ")";
+    return expr(x);
+}
+
+// Text compared with blank-padded semantics: every operand is CHAR data, a text literal or USER
+// (VARCHAR2 data or a bind on either side compares as it is).
+bool Printer::blankPadded(std::initializer_list<const Expr*> operands) {
+    return blankPadded(std::vector<const Expr*>(operands));
+}
+
+bool Printer::blankPadded(const std::vector<const Expr*>& operands) {
+    for (const Expr* x : operands)
+        if (!x->blankPadded || x->type != SqlType::Text) return false;
+    return true;
 }
 
 std::string Printer::numeric(const Expr& e) {
@@ -525,9 +558,9 @@ std::string Printer::function(const Expr& e) {
                 cond += " IS NULL";
             else
                 cond += " IS " + converted(search);
-            r += " WHEN " + cond + " THEN " + expr(*e.args[i + 1]);
+            r += " WHEN " + cond + " THEN " + convertedTo(*e.args[i + 1], e.type);
         }
-        if (i < n) r += " ELSE " + expr(*e.args[i]);
+        if (i < n) r += " ELSE " + convertedTo(*e.args[i], e.type);
         return r + " END)";
     }
     if (name == "TO_CHAR") {
@@ -536,6 +569,11 @@ std::string Printer::function(const Expr& e) {
         return call("ctb_to_char");
     }
     if (name == "TO_DATE") return call("ctb_to_date");
+    if (name == "TRIM") {
+        if (n == 1 && e.op == "BOTH") return call("ctb_trim");
+        return "ctb_trim(" + expr(*e.args[0]) + ", " + (n > 1 ? expr(*e.args[1]) : "' '") + ", " +
+               quoteString(e.op.substr(0, 1)) + ")";
+    }
     if (name == "TO_NUMBER") return call("ctb_to_number");
     if (name == "TRUNC")
         return e.type == SqlType::Date ? call("ctb_trunc_date") : call("ctb_trunc");
@@ -547,7 +585,6 @@ std::string Printer::function(const Expr& e) {
                                             {"UPPER", "ctb_upper"},
                                             {"LOWER", "ctb_lower"},
                                             {"INITCAP", "ctb_initcap"},
-                                            {"TRIM", "ctb_trim"},
                                             {"LTRIM", "ctb_ltrim"},
                                             {"RTRIM", "ctb_rtrim"},
                                             {"LPAD", "ctb_lpad"},
@@ -570,8 +607,12 @@ std::string Printer::function(const Expr& e) {
         if (name == d[0]) return call(d[1]);
     if (name == "CONCAT") return "ctb_concat(" + args(e) + ")";
     if (name == "GREATEST" || name == "LEAST") {
+        // every argument as the type of the first
         if (n == 1) return expr(*e.args[0]);
-        return call(name == "GREATEST" ? "max" : "min");
+        std::string r = name == "GREATEST" ? "max(" : "min(";
+        for (std::size_t i = 0; i < n; ++i)
+            r += (i ? ", " : "") + convertedTo(*e.args[i], e.args[0]->type);
+        return r + ")";
     }
     if (name == "CAST") {
         const std::string v = expr(*e.args[0]);
@@ -627,7 +668,8 @@ std::string Printer::expr(const Expr& e) {
             if (e.op == "AND" || e.op == "OR")
                 return "(" + expr(l) + " " + e.op + " " + expr(r) + ")";
             if (isComparison(e.op))
-                return "(" + coerced(l, r.type) + " " + e.op + " " + coerced(r, l.type) + ")";
+                return "(" + coerced(l, r.type) + " " + e.op + " " + coerced(r, l.type) +
+                       (blankPadded({&l, &r}) ? " COLLATE ctb_padded)" : ")");
             if (e.op == "/") return "ctb_div(" + numeric(l) + ", " + numeric(r) + ")";
             if (e.op == "||") {
                 // one call for a whole chain a || b || c
@@ -680,15 +722,22 @@ std::string Printer::expr(const Expr& e) {
             for (std::size_t i = 1; i < e.args.size(); ++i)
                 textToNumber =
                     textToNumber || (l.type == SqlType::Text && e.args[i]->type == SqlType::Number);
+            std::vector<const Expr*> operands;
+            for (const auto& a : e.args) operands.push_back(a.get());
             std::string r = "(" + (textToNumber ? "ctb_to_number(" + expr(l) + ")" : expr(l)) +
+                            (blankPadded(operands) ? " COLLATE ctb_padded" : "") +
                             (e.negated ? " NOT IN (" : " IN (");
             for (std::size_t i = 1; i < e.args.size(); ++i)
                 r += (i > 1 ? ", " : "") + coerced(*e.args[i], l.type);
             return r + "))";
         }
-        case K::InSelect:
-            return "(" + expr(*e.args[0]) + (e.negated ? " NOT IN (" : " IN (") +
-                   select(*e.select) + "))";
+        case K::InSelect: {
+            const bool padded = e.args[0]->kind != K::Row && e.select->output.size() == 1 &&
+                                e.select->output[0].blankPadded && e.args[0]->blankPadded &&
+                                e.args[0]->type == SqlType::Text;
+            return "(" + expr(*e.args[0]) + (padded ? " COLLATE ctb_padded" : "") +
+                   (e.negated ? " NOT IN (" : " IN (") + select(*e.select) + "))";
+        }
         case K::Row:
             return "(" + args(e) + ")";
         case K::Between: {
@@ -696,8 +745,10 @@ std::string Printer::expr(const Expr& e) {
             SqlType t = x.type;
             if (t == SqlType::Unknown)
                 t = e.args[1]->type != SqlType::Unknown ? e.args[1]->type : e.args[2]->type;
-            return "(" + coerced(x, t) + (e.negated ? " NOT BETWEEN " : " BETWEEN ") +
-                   coerced(*e.args[1], t) + " AND " + coerced(*e.args[2], t) + ")";
+            const bool padded = blankPadded({&x, e.args[1].get(), e.args[2].get()});
+            return "(" + coerced(x, t) + (padded ? " COLLATE ctb_padded" : "") +
+                   (e.negated ? " NOT BETWEEN " : " BETWEEN ") + coerced(*e.args[1], t) + " AND " +
+                   coerced(*e.args[2], t) + ")";
         }
         case K::Like: {
             const Expr& x = *e.args[0];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ private:
     std::string window(const WindowSpec& w);
     std::string args(const Expr& e, std::size_t from = 0);
     std::string coerced(const Expr& e, SqlType other);
+    std::string convertedTo(const Expr& x, SqlType t);
+    static bool blankPadded(std::initializer_list<const Expr*> operands);
+    static bool blankPadded(const std::vector<const Expr*>& operands);
     std::string assigned(const Expr& e, const SourceColumn& column, const std::string& table);
     std::string createTable(const Statement& st);
     std::string placeholder(sqlite::Binding binding);

@@ -60,6 +60,10 @@ std::map<sqlite3*, std::size_t>& installedCounts() {
     return m;
 }
 
+// The SQL function that holds a plain handle's context: SQLite drops it (and the context with it)
+// when the handle closes. It needs a body; a function registered without one is a deletion.
+void sessionHolder(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_null(ctx); }
+
 void dropDetached(void* p) {
     auto* ctx = static_cast<DetachedContext*>(p);
     {
@@ -339,7 +343,7 @@ void RoutineBridge::install(sqlite3* db) {
             std::lock_guard lock(detachedMutex());
             detached()[db] = ctx;
         }
-        sqlite3_create_function_v2(db, "ctb_session", 0, SQLITE_UTF8, ctx, nullptr, nullptr,
+        sqlite3_create_function_v2(db, "ctb_session", 0, SQLITE_UTF8, ctx, sessionHolder, nullptr,
                                    nullptr, dropDetached);
     }
     installRoutines(db);

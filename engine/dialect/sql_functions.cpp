@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,11 +40,23 @@ std::string dateFormat(sqlite3_context* ctx) {
     return "DD/MM/YYYY";
 }
 
-char decimalSeparator(sqlite3_context* ctx) {
-    if (auto* f = session(ctx).state().get<std::string>("NLS_NUMERIC_CHARACTERS"); f && !f->empty())
-        return (*f)[0];
-    return '.';
+// The session's decimal and group characters (NLS_NUMERIC_CHARACTERS, decimal first).
+struct NumericCharacters {
+    char decimal = '.';
+    char group = ',';
+};
+
+NumericCharacters numericCharacters(sqlite3_context* ctx) {
+    NumericCharacters n;
+    if (auto* f = session(ctx).state().get<std::string>("NLS_NUMERIC_CHARACTERS");
+        f && f->size() >= 2) {
+        n.decimal = (*f)[0];
+        n.group = (*f)[1];
+    }
+    return n;
 }
+
+char decimalSeparator(sqlite3_context* ctx) { return numericCharacters(ctx).decimal; }
 
 // A whole number from a double, held within ±2^53 (beyond it no position or count means
 // anything, and the conversion of a larger double would be undefined).
@@ -57,14 +70,15 @@ long long wholeNumber(double v) {
 
 bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
 
-std::string text(sqlite3_value* v) {
+// A text argument; a number is written as TO_CHAR writes it without a format.
+std::string text(sqlite3_context* ctx, sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
             return {};
         case SQLITE_INTEGER:
             return std::to_string(sqlite3_value_int64(v));
         case SQLITE_FLOAT:
-            return NumberText::toText(sqlite3_value_double(v));
+            return NumberText::toText(sqlite3_value_double(v), decimalSeparator(ctx));
         default: {
             const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
             return t ? std::string(t, static_cast<std::size_t>(sqlite3_value_bytes(v)))
@@ -81,7 +95,7 @@ double number(sqlite3_context* ctx, sqlite3_value* v) {
         case SQLITE_FLOAT:
             return sqlite3_value_double(v);
         case SQLITE_TEXT: {
-            auto n = NumberText::parse(text(v), decimalSeparator(ctx));
+            auto n = NumberText::parse(text(ctx, v), decimalSeparator(ctx));
             if (!n) fail("ORA-01722: invalid number");
             return *n;
         }
@@ -93,7 +107,7 @@ double number(sqlite3_context* ctx, sqlite3_value* v) {
 // A date argument: a day count, or text read with the session's date format.
 double date(sqlite3_context* ctx, sqlite3_value* v) {
     if (sqlite3_value_type(v) == SQLITE_TEXT)
-        return DateText::parse(text(v), dateFormat(ctx), session(ctx).now());
+        return DateText::parse(text(ctx, v), dateFormat(ctx), session(ctx).now());
     if (sqlite3_value_type(v) == SQLITE_BLOB)
         fail("ORA-00932: inconsistent datatypes: expected DATE got BLOB");
     return sqlite3_value_double(v);
@@ -191,25 +205,14 @@ void fnDiv(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) return sqlite3_result_null(ctx);
     const int t = sqlite3_value_type(argv[0]);
     if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return sqlite3_result_value(ctx, argv[0]);
     guarded(ctx, [&] {
-        std::string s = text(argv[0]);
-        char sep = decimalSeparator(ctx);
-        if (argc > 1 && !isNull(argv[1])) {
-            const std::string fmt = text(argv[1]);
-            const bool groups =
-                fmt.find(',') != std::string::npos || fmt.find('G') != std::string::npos;
-            if (fmt.find('D') == std::string::npos) sep = '.';
-            if (groups) {
-                std::string t2;
-                for (char c : s)
-                    if (c != (sep == '.' ? ',' : '.')) t2 += c;
-                s = t2;
-            }
-        }
-        auto n = NumberText::parse(s, sep);
+        const NumericCharacters nc = numericCharacters(ctx);
+        const std::string s = text(ctx, argv[0]);
+        auto n = argc > 1 ? NumberText::parse(s, text(ctx, argv[1]), nc.decimal, nc.group)
+                          : NumberText::parse(s, nc.decimal);
         if (!n) fail("ORA-01722: invalid number");
         resultNumber(ctx, *n);
     });
@@ -221,11 +224,13 @@ void fnToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         const int t = sqlite3_value_type(argv[0]);
         if (argc < 2 || isNull(argv[1])) {
             if (argc >= 2) return sqlite3_result_null(ctx);
-            return resultText(ctx, text(argv[0]));
+            return resultText(ctx, text(ctx, argv[0]));
         }
-        if (t == SQLITE_TEXT && !NumberText::parse(text(argv[0]), decimalSeparator(ctx)))
+        const NumericCharacters nc = numericCharacters(ctx);
+        if (t == SQLITE_TEXT && !NumberText::parse(text(ctx, argv[0]), nc.decimal))
             fail("ORA-01722: invalid number");
-        resultText(ctx, NumberText::format(number(ctx, argv[0]), text(argv[1])));
+        resultText(ctx, NumberText::format(number(ctx, argv[0]), text(ctx, argv[1]), nc.decimal,
+                                           nc.group));
     });
 }
 
@@ -233,7 +238,7 @@ void fnToCharDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) return sqlite3_result_null(ctx);
     guarded(ctx, [&] {
         const double d = date(ctx, argv[0]);
-        resultText(ctx, DateText::format(d, argc > 1 ? text(argv[1]) : dateFormat(ctx)));
+        resultText(ctx, DateText::format(d, argc > 1 ? text(ctx, argv[1]) : dateFormat(ctx)));
     });
 }
 
@@ -247,14 +252,15 @@ void fnAsDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) return sqlite3_result_null(ctx);
     guarded(ctx, [&] {
-        const std::string fmt = argc > 1 ? text(argv[1]) : dateFormat(ctx);
+        const std::string fmt = argc > 1 ? text(ctx, argv[1]) : dateFormat(ctx);
         const double now = session(ctx).now();
         const int t = sqlite3_value_type(argv[0]);
         if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
             const double v = sqlite3_value_double(argv[0]);
             if (v > 2958465.0 || v < -693593.0) {
                 // a number written as a date (20240131 with YYYYMMDD)
-                sqlite3_result_double(ctx, DateText::parse(NumberText::toText(v), fmt, now));
+                sqlite3_result_double(
+                    ctx, DateText::parse(NumberText::toText(v, decimalSeparator(ctx)), fmt, now));
                 return;
             }
             // a date: the server writes it with the session's format and reads it back
@@ -262,7 +268,7 @@ void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
                                   DateText::parse(DateText::format(v, dateFormat(ctx)), fmt, now));
             return;
         }
-        sqlite3_result_double(ctx, DateText::parse(text(argv[0]), fmt, now));
+        sqlite3_result_double(ctx, DateText::parse(text(ctx, argv[0]), fmt, now));
     });
 }
 
@@ -276,8 +282,9 @@ void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     guarded(ctx, [&] {
         if (argc == 2 && sqlite3_value_type(argv[1]) == SQLITE_TEXT &&
-            !NumberText::parse(text(argv[1]), '.'))
-            return sqlite3_result_double(ctx, DateText::trunc(date(ctx, argv[0]), text(argv[1])));
+            !NumberText::parse(text(ctx, argv[1]), decimalSeparator(ctx)))
+            return sqlite3_result_double(ctx,
+                                         DateText::trunc(date(ctx, argv[0]), text(ctx, argv[1])));
         resultNumber(ctx, NumberText::truncDecimal(number(ctx, argv[0]), places(ctx, argc, argv)));
     });
 }
@@ -286,8 +293,9 @@ void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     guarded(ctx, [&] {
         if (argc == 2 && sqlite3_value_type(argv[1]) == SQLITE_TEXT &&
-            !NumberText::parse(text(argv[1]), '.'))
-            return sqlite3_result_double(ctx, DateText::round(date(ctx, argv[0]), text(argv[1])));
+            !NumberText::parse(text(ctx, argv[1]), decimalSeparator(ctx)))
+            return sqlite3_result_double(ctx,
+                                         DateText::round(date(ctx, argv[0]), text(ctx, argv[1])));
         resultNumber(ctx, NumberText::roundDecimal(number(ctx, argv[0]), places(ctx, argc, argv)));
     });
 }
@@ -295,16 +303,16 @@ void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 void fnTruncDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     guarded(ctx, [&] {
-        sqlite3_result_double(ctx,
-                              DateText::trunc(date(ctx, argv[0]), argc > 1 ? text(argv[1]) : "DD"));
+        sqlite3_result_double(
+            ctx, DateText::trunc(date(ctx, argv[0]), argc > 1 ? text(ctx, argv[1]) : "DD"));
     });
 }
 
 void fnRoundDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     guarded(ctx, [&] {
-        sqlite3_result_double(ctx,
-                              DateText::round(date(ctx, argv[0]), argc > 1 ? text(argv[1]) : "DD"));
+        sqlite3_result_double(
+            ctx, DateText::round(date(ctx, argv[0]), argc > 1 ? text(ctx, argv[1]) : "DD"));
     });
 }
 
@@ -330,7 +338,8 @@ void fnSqrt(sqlite3_context* ctx, int, sqlite3_value** argv) {
     guarded(ctx, [&] {
         const double v = number(ctx, argv[0]);
         if (v < 0)
-            throw Failure{"ORA-01428: argument '" + NumberText::toText(v) + "' is out of range"};
+            throw Failure{"ORA-01428: argument '" + NumberText::toText(v, decimalSeparator(ctx)) +
+                          "' is out of range"};
         resultNumber(ctx, std::sqrt(v));
     });
 }
@@ -367,34 +376,53 @@ void fnStoreNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 // A text stored into VARCHAR2(n): at most n characters (ORA-12899).
-void fnStoreText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+void storeText(sqlite3_context* ctx, sqlite3_value** argv, bool padded) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     const int t = sqlite3_value_type(argv[0]);
     if (t == SQLITE_BLOB) return sqlite3_result_value(ctx, argv[0]);
-    const std::string s = text(argv[0]);
+    std::string s = text(ctx, argv[0]);
     const long long n = sqlite3_value_int64(argv[1]);
     const long long actual = static_cast<long long>(TextUtf8::decode(s).size());
     if (actual > n) {
-        const std::string message = "ORA-12899: value too large for column " + text(argv[2]) +
+        const std::string message = "ORA-12899: value too large for column " + text(ctx, argv[2]) +
                                     " (actual: " + std::to_string(actual) +
                                     ", maximum: " + std::to_string(n) + ")";
         return sqlite3_result_error(ctx, message.c_str(), -1);
     }
+    if (padded) s.append(static_cast<std::size_t>(n - actual), ' ');
     resultText(ctx, s);
+}
+
+void fnStoreText(sqlite3_context* ctx, int, sqlite3_value** argv) { storeText(ctx, argv, false); }
+
+// A text stored into CHAR(n): at most n characters, blank-padded to n.
+void fnStoreChar(sqlite3_context* ctx, int, sqlite3_value** argv) { storeText(ctx, argv, true); }
+
+// Blank-padded comparison: the shorter text compares as if blanks made it as long as the other.
+int paddedCompare(void*, int n1, const void* p1, int n2, const void* p2) {
+    const auto* a = static_cast<const unsigned char*>(p1);
+    const auto* b = static_cast<const unsigned char*>(p2);
+    const int n = std::min(n1, n2);
+    if (const int c = n > 0 ? std::memcmp(a, b, static_cast<std::size_t>(n)) : 0) return c;
+    for (int i = n; i < n1; ++i)
+        if (a[i] != ' ') return a[i] < ' ' ? -1 : 1;
+    for (int i = n; i < n2; ++i)
+        if (b[i] != ' ') return b[i] < ' ' ? 1 : -1;
+    return 0;
 }
 
 // ---- text
 
 void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     std::string out;
-    for (int i = 0; i < argc; ++i) out += text(argv[i]);  // nulls add nothing
+    for (int i = 0; i < argc; ++i) out += text(ctx, argv[i]);  // nulls add nothing
     resultText(ctx, out);
 }
 
 void fnSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     guarded(ctx, [&] {
-        const auto cps = TextUtf8::decode(text(argv[0]));
+        const auto cps = TextUtf8::decode(text(ctx, argv[0]));
         const long long n = static_cast<long long>(cps.size());
         long long pos = wholeNumber(number(ctx, argv[1]));
         if (pos == 0) pos = 1;
@@ -414,8 +442,8 @@ void fnSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 void fnInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     guarded(ctx, [&] {
-        const auto s = TextUtf8::decode(text(argv[0]));
-        const auto sub = TextUtf8::decode(text(argv[1]));
+        const auto s = TextUtf8::decode(text(ctx, argv[0]));
+        const auto sub = TextUtf8::decode(text(ctx, argv[1]));
         long long pos = argc > 2 ? wholeNumber(number(ctx, argv[2])) : 1;
         long long occ = argc > 3 ? wholeNumber(number(ctx, argv[3])) : 1;
         if (pos == 0 || occ < 1) fail("ORA-01428: argument is out of range");
@@ -441,21 +469,21 @@ void fnInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 void fnLength(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
-    const auto cps = TextUtf8::decode(text(argv[0]));
+    const auto cps = TextUtf8::decode(text(ctx, argv[0]));
     if (cps.empty()) return sqlite3_result_null(ctx);
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(cps.size()));
 }
 
 void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
-    auto cps = TextUtf8::decode(text(argv[0]));
+    auto cps = TextUtf8::decode(text(ctx, argv[0]));
     for (auto& c : cps) c = TextUtf8::toUpper(c);
     resultText(ctx, TextUtf8::encode(cps));
 }
 
 void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
-    auto cps = TextUtf8::decode(text(argv[0]));
+    auto cps = TextUtf8::decode(text(ctx, argv[0]));
     for (auto& c : cps) c = TextUtf8::toLower(c);
     resultText(ctx, TextUtf8::encode(cps));
 }
@@ -466,7 +494,7 @@ bool isLetterOrDigit(char32_t c) {
 
 void fnInitcap(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
-    auto cps = TextUtf8::decode(text(argv[0]));
+    auto cps = TextUtf8::decode(text(ctx, argv[0]));
     bool start = true;
     for (auto& c : cps) {
         c = start ? TextUtf8::toUpper(c) : TextUtf8::toLower(c);
@@ -477,8 +505,8 @@ void fnInitcap(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void trimImpl(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left, bool right) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
-    const auto cps = TextUtf8::decode(text(argv[0]));
-    const auto set = argc > 1 ? TextUtf8::decode(text(argv[1])) : std::vector<char32_t>{U' '};
+    const auto cps = TextUtf8::decode(text(ctx, argv[0]));
+    const auto set = argc > 1 ? TextUtf8::decode(text(ctx, argv[1])) : std::vector<char32_t>{U' '};
     auto inSet = [&](char32_t c) {
         for (char32_t s : set)
             if (s == c) return true;
@@ -492,8 +520,15 @@ void trimImpl(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left, b
     resultText(ctx, TextUtf8::encode(cps, a, b - a));
 }
 
+// TRIM(source) or TRIM(source, character, side): side 'L'eading, 'T'railing or 'B'oth; the
+// character must be exactly one (ORA-30001).
 void fnTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    trimImpl(ctx, argc, argv, true, true);
+    if (argc == 1) return trimImpl(ctx, argc, argv, true, true);
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    if (TextUtf8::decode(text(ctx, argv[1])).size() != 1)
+        return sqlite3_result_error(ctx, "ORA-30001: trim set should have only one character", -1);
+    const std::string side = text(ctx, argv[2]);
+    trimImpl(ctx, 2, argv, side != "T", side != "L");
 }
 void fnLtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     trimImpl(ctx, argc, argv, true, false);
@@ -505,11 +540,12 @@ void fnRtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 void padImpl(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     guarded(ctx, [&] {
-        const auto s = TextUtf8::decode(text(argv[0]));
+        const auto s = TextUtf8::decode(text(ctx, argv[0]));
         const double nd = std::trunc(number(ctx, argv[1]));
         if (nd < 1) return sqlite3_result_null(ctx);
         const std::size_t n = static_cast<std::size_t>(std::min(nd, 32767.0));
-        const auto pad = argc > 2 ? TextUtf8::decode(text(argv[2])) : std::vector<char32_t>{U' '};
+        const auto pad =
+            argc > 2 ? TextUtf8::decode(text(ctx, argv[2])) : std::vector<char32_t>{U' '};
         if (s.size() >= n) return resultText(ctx, TextUtf8::encode(s, 0, n));
         std::vector<char32_t> fill;
         for (std::size_t i = 0; fill.size() < n - s.size(); ++i)
@@ -530,9 +566,10 @@ void fnRpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 void fnReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
-    const std::string s = text(argv[0]);
-    const std::string from = text(argv[1]);
-    const std::string to = argc > 2 ? text(argv[2]) : std::string();  // a null replacement removes
+    const std::string s = text(ctx, argv[0]);
+    const std::string from = text(ctx, argv[1]);
+    const std::string to =
+        argc > 2 ? text(ctx, argv[2]) : std::string();  // a null replacement removes
     if (from.empty()) return resultText(ctx, s);
     std::string out;
     std::size_t i = 0;
@@ -549,9 +586,9 @@ void fnReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 void fnTranslate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
-    const auto s = TextUtf8::decode(text(argv[0]));
-    const auto from = TextUtf8::decode(text(argv[1]));
-    const auto to = TextUtf8::decode(text(argv[2]));
+    const auto s = TextUtf8::decode(text(ctx, argv[0]));
+    const auto from = TextUtf8::decode(text(ctx, argv[1]));
+    const auto to = TextUtf8::decode(text(ctx, argv[2]));
     std::vector<char32_t> out;
     for (char32_t c : s) {
         std::size_t k = 0;
@@ -578,7 +615,7 @@ void fnChr(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void fnAscii(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
-    const auto cps = TextUtf8::decode(text(argv[0]));
+    const auto cps = TextUtf8::decode(text(ctx, argv[0]));
     if (cps.empty()) return sqlite3_result_null(ctx);
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(cps[0]));
 }
@@ -637,12 +674,12 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     // like(pattern, subject [, escape])
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     guarded(ctx, [&] {
-        const auto p = TextUtf8::decode(text(argv[0]));
-        const auto s = TextUtf8::decode(text(argv[1]));
+        const auto p = TextUtf8::decode(text(ctx, argv[0]));
+        const auto s = TextUtf8::decode(text(ctx, argv[1]));
         char32_t esc = 0;
         bool hasEsc = false;
         if (argc > 2) {
-            const auto e = TextUtf8::decode(text(argv[2]));
+            const auto e = TextUtf8::decode(text(ctx, argv[2]));
             if (e.size() != 1)
                 fail("ORA-01425: escape character must be character string of length 1");
             esc = e[0];
@@ -716,7 +753,7 @@ void fnExtract(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     guarded(ctx, [&] {
         const Calendar::Parts p = Calendar::toParts(date(ctx, argv[1]));
-        const std::string part = text(argv[0]);
+        const std::string part = text(ctx, argv[0]);
         sqlite3_result_int(ctx, part == "YEAR" ? p.year : part == "MONTH" ? p.month : p.day);
     });
 }
@@ -830,6 +867,8 @@ void SqlFunctions::install(sqlite3* db) {
     define(db, "ctb_as_date", 1, fnAsDate);
     define(db, "ctb_store_number", 3, fnStoreNumber);
     define(db, "ctb_store_text", 3, fnStoreText);
+    define(db, "ctb_store_char", 3, fnStoreChar);
+    sqlite3_create_collation_v2(db, "ctb_padded", SQLITE_UTF8, nullptr, paddedCompare, nullptr);
     for (int n = 1; n <= 2; ++n) {
         define(db, "ctb_to_number", n, fnToNumber);
         define(db, "ctb_to_char", n, fnToChar);
@@ -856,6 +895,7 @@ void SqlFunctions::install(sqlite3* db) {
     define(db, "ctb_lower", 1, fnLower);
     define(db, "ctb_initcap", 1, fnInitcap);
     define(db, "ctb_trim", 1, fnTrim);
+    define(db, "ctb_trim", 3, fnTrim);
     for (int n = 1; n <= 2; ++n) {
         define(db, "ctb_ltrim", n, fnLtrim);
         define(db, "ctb_rtrim", n, fnRtrim);

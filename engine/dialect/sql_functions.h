@@ -9,7 +9,8 @@ namespace engine::dialect {
 //
 // Session settings read from ServerState (when the connection is the embedded driver's):
 // "NLS_DATE_FORMAT" (std::string, default DD/MM/YYYY) for dates converted without a format,
-// "NLS_NUMERIC_CHARACTERS" (std::string, decimal separator first, default ".,").
+// "NLS_NUMERIC_CHARACTERS" (std::string, the decimal then the group character, default ".,"):
+// numbers written without a format and read from text use them, as do the G and D elements.
 class SqlFunctions {
 public:
     static void install(sqlite3* db);

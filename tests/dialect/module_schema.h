@@ -212,6 +212,7 @@ inline void registerModuleRoutines() {
          [](engine::RoutineContext& c, auto a) { c.state().set("empresa", asNumber(a[0])); });
     proc("TAVRO.SET_NLS_PARAMETERS", 0, [](engine::RoutineContext& c, auto) {
         c.state().set("NLS_DATE_FORMAT", std::string("DD/MM/YYYY"));
+        c.state().set("NLS_NUMERIC_CHARACTERS", std::string(",."));
     });
     fn("TAVRO.PKG_ERRO.MENSAGEM_ERRO", 1, F::String, [](auto&, auto a) {
         return a[0].isNull() ? V() : V::fromText("Mensagem: " + a[0].textValue());
