@@ -5,14 +5,17 @@
 
 #include "engine/database.h"
 #include "engine/database_error.h"
+#include "engine/immortal.h"
 #include "engine/name_compare.h"
 
 namespace engine {
 namespace {
 
+// Components remove themselves when destroyed, which may be from the exit handlers after the
+// list's own static storage would have been released.
 std::vector<Database*>& registered() {
-    static std::vector<Database*> list;
-    return list;
+    static Immortal<std::vector<Database*>> list;
+    return list.get();
 }
 
 }  // namespace

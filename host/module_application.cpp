@@ -1,38 +1,83 @@
 #include "host/module_application.h"
 
+#include <dlfcn.h>
+
 #include <QApplication>
 #include <QLocale>
+#include <QThread>
 #include <stdexcept>
 
-#include "engine/format_settings.h"
-#include "engine/session.h"
-#include "host/data_module_library.h"
-#include "host/form_display.h"
 #include "base/abort.h"
 #include "base/exception_guard.h"
 #include "base/user_interaction.h"
+#include "engine/format_settings.h"
+#include "engine/immortal.h"
+#include "engine/session.h"
+#include "host/data_module_library.h"
+#include "host/form_display.h"
 
 namespace host {
 
+namespace {
+
+const char* const kWrongThread =
+    "O módulo de relatórios só pode ser usado na thread da interface do programa que o carregou.";
+
+}  // namespace
+
 ModuleApplication& ModuleApplication::instance() {
-    static ModuleApplication app;
-    return app;
+    static engine::Immortal<ModuleApplication> app;
+    return app.get();
 }
 
 ModuleApplication::ModuleApplication() = default;
 
-ModuleApplication::~ModuleApplication() {
-    if (!QCoreApplication::instance()) {
-        // The host's application is already gone (the process is ending without unloading us):
-        // widgets can no longer be destroyed safely, so they are left to the process's end.
-        for (auto& d : dialogs_) d.clear();
-        (void)mainWindow_.release();
-        dataModule_.reset();
-        if (guardInstalled_) base::ExceptionGuard::install(std::move(previousGuard_));
+ModuleApplication::~ModuleApplication() { unload(); }
+
+bool ModuleApplication::onModuleThread() const {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && app->thread() == QThread::currentThread();
+}
+
+void ModuleApplication::abandonWidgets() noexcept {
+    // The widgets stay where they are (their memory with them); nothing of the module refers to
+    // them any more.
+    for (auto& d : dialogs_) d.clear();
+    (void)mainWindow_.release();
+    (void)ownApplication_.release();
+    // Qt must outlive the objects left to it: its libraries stay loaded with them.
+    for (const char* lib : {"libQt6Widgets.so.6", "libQt6Gui.so.6", "libQt6Core.so.6"})
+        (void)dlopen(lib, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+void ModuleApplication::unload() noexcept {
+    if (!started_) return;
+    if (guardInstalled_) {
+        base::ExceptionGuard::install(std::move(previousGuard_));
+        guardInstalled_ = false;
+    }
+    if (!onModuleThread()) {
+        // Another thread, or the host's application is already gone: the data module's
+        // translators and every widget are left as they are; its database component lets go of
+        // the connection and of the alias.
+        setExceptionHandler({});
+        state_ = State::Released;
+        if (dataModule_) {
+            try {
+                dataModule_->database1().close();
+                dataModule_->database1().setAliasName({});
+            } catch (...) {
+            }
+            (void)dataModule_.release();
+        }
+        abandonWidgets();
         return;
     }
-    libExit();
-    if (guardInstalled_) base::ExceptionGuard::install(std::move(previousGuard_));
+    try {
+        libExit();
+    } catch (...) {
+        // Releasing what exists does not fail in practice; an unload must go on regardless.
+    }
     mainWindow_.reset();
     ownApplication_.reset();
 }
@@ -42,7 +87,8 @@ void ModuleApplication::startUp(std::string executableDir) {
     started_ = true;
     try {
         if (!QCoreApplication::instance()) {
-            // A host without Qt: the module brings its own application object.
+            // A host without Qt: the module brings its own application object, which lives in
+            // the loading thread.
             static int argc = 1;
             static char name[] = "ctbreports";
             static char* argv[] = {name, nullptr};
@@ -51,6 +97,9 @@ void ModuleApplication::startUp(std::string executableDir) {
             throw std::runtime_error(
                 "The report module needs a QApplication, not a "
                 "QCoreApplication, in the host program");
+        } else if (!onModuleThread()) {
+            // Widgets live in the thread of the host's application only.
+            throw std::runtime_error(kWrongThread);
         }
         mainWindow_ = std::make_unique<QWidget>();
         mainWindow_->setObjectName(QStringLiteral("ctbreportsMainWindow"));
@@ -82,6 +131,7 @@ void ModuleApplication::requireUsable() const {
     if (!startupError_.empty()) throw std::runtime_error(startupError_);
     if (state_ == State::Released)
         throw std::logic_error("O módulo de relatórios já foi finalizado (LibExit).");
+    if (!onModuleThread()) throw std::logic_error(kWrongThread);
 }
 
 void ModuleApplication::setExceptionHandler(ExceptionHandler handler) {
@@ -173,6 +223,11 @@ void ModuleApplication::closeReportForms() {
 
 void ModuleApplication::libExit() {
     if (!started_ || state_ == State::Released) return;
+    if (!onModuleThread()) {
+        // What the module built cannot be destroyed from here: later calls are refused.
+        state_ = State::Released;
+        return;
+    }
     // Report forms first, so that none of their events reaches a destroyed dialog.
     closeReportForms();
     setExceptionHandler({});
@@ -186,8 +241,9 @@ void ModuleApplication::libExit() {
 }
 
 std::set<QWidget*>& ModuleApplication::modalForms() {
-    static std::set<QWidget*> forms;
-    return forms;
+    // Read while the library unloads, after the static objects built later are gone.
+    static engine::Immortal<std::set<QWidget*>> forms;
+    return forms.get();
 }
 
 ModuleApplication::ModalRun::ModalRun(QWidget* form) : form_(form) { modalForms().insert(form_); }

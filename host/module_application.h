@@ -25,7 +25,9 @@ public:
     using ExceptionHandler = std::function<void(const std::exception&)>;
     enum class State { Loaded, Attached, Released };
 
-    // The module's own instance, started by the library's load-time entry.
+    // The module's own instance, started by the library's load-time entry. It is never destroyed
+    // by the exit handlers: unloading the library tears it down (unload()), the end of the
+    // process leaves it to the process.
     static ModuleApplication& instance();
     // Tests build their own; the module has exactly one.
     ModuleApplication();
@@ -45,8 +47,13 @@ public:
     // Creates a new instance of the report form and shows it.
     void showReport(ReportForm which, bool modal);
     // Closes the report forms still open, then destroys the dialogs and the data module in their
-    // order. Harmless twice or before DBSync.
+    // order. Harmless twice or before DBSync. Called from another thread than the module's, it
+    // only marks the module released: widgets cannot be destroyed there.
     void libExit();
+    // The library is being unloaded: LibExit, then the main window and the application the module
+    // brought. On another thread than the module's, or once the host's application is gone, the
+    // widgets cannot be destroyed safely and are left as they are. Never throws.
+    void unload() noexcept;
 
     QWidget* mainWindow() { return mainWindow_.get(); }
     QWidget* dialog(LongLivedDialog which) const {
@@ -80,6 +87,9 @@ public:
 
 private:
     void requireUsable() const;
+    // Whether the calling thread is the one the module's widgets live in.
+    bool onModuleThread() const;
+    void abandonWidgets() noexcept;
     static std::set<QWidget*>& modalForms();
     void closeReportForms();
 

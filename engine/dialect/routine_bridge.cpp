@@ -11,6 +11,7 @@
 
 #include "engine/database_error.h"
 #include "engine/dialect/calendar.h"
+#include "engine/immortal.h"
 #include "engine/routine_registry.h"
 #include "engine/server_state.h"
 #include "engine/sqlite/sqlite_connection.h"
@@ -44,20 +45,21 @@ private:
     ServerState state_;
 };
 
+// Reached when a plain handle closes, which may happen from the exit handlers.
 std::mutex& detachedMutex() {
-    static std::mutex m;
-    return m;
+    static Immortal<std::mutex> m;
+    return m.get();
 }
 std::map<sqlite3*, DetachedContext*>& detached() {
-    static std::map<sqlite3*, DetachedContext*> m;
-    return m;
+    static Immortal<std::map<sqlite3*, DetachedContext*>> m;
+    return m.get();
 }
 
 // How many routines each connection has, to notice routines registered after it opened. A new
 // connection that gets the handle of a closed one resets its entry (install runs first).
 std::map<sqlite3*, std::size_t>& installedCounts() {
-    static std::map<sqlite3*, std::size_t> m;
-    return m;
+    static Immortal<std::map<sqlite3*, std::size_t>> m;
+    return m.get();
 }
 
 // The SQL function that holds a plain handle's context: SQLite drops it (and the context with it)

@@ -9,6 +9,7 @@
 
 #include "engine/database_error.h"
 #include "engine/date_time.h"
+#include "engine/immortal.h"
 #include "engine/name_compare.h"
 #include "engine/sqlite/sqlite_cursor.h"
 #include "engine/sqlite/statement_translator.h"
@@ -18,14 +19,15 @@ namespace {
 
 std::atomic<double> clockOffset{0.0};
 
+// Connections leave the map when they close, which a session may do from the exit handlers.
 std::mutex& registryMutex() {
-    static std::mutex m;
-    return m;
+    static Immortal<std::mutex> m;
+    return m.get();
 }
 
 std::unordered_map<sqlite3*, SqliteConnection*>& connections() {
-    static std::unordered_map<sqlite3*, SqliteConnection*> map;
-    return map;
+    static Immortal<std::unordered_map<sqlite3*, SqliteConnection*>> map;
+    return map.get();
 }
 
 void check(sqlite3* db, int rc) {
