@@ -113,6 +113,7 @@ void Schema::create(engine::RoutineContext& ctx, bool withIndexes) {
     if (inspect(ctx.sqliteHandle()).kind == SchemaInfo::Kind::Suite) {
         throw engine::DatabaseError("O banco de dados já contém as tabelas do sistema.");
     }
+    if (sqlite3_get_autocommit(ctx.sqliteHandle())) useWriteAheadLog(ctx.sqliteHandle());
     // All or nothing, and one write to disk instead of one per statement.
     SqlStatement(ctx, "SAVEPOINT suite_create").exec();
     try {
