@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "demo/demo_random.h"
 #include "engine/database_error.h"
 #include "engine/date_time.h"
 #include "engine/routine_registry.h"
 #include "engine/value.h"
-#include "demo/demo_random.h"
 #include "suite/password_hash.h"
 
 namespace demo {
@@ -1436,8 +1436,8 @@ void DemoGenerator::Impl::loanTaken(const Company& company, double day) {
 void DemoGenerator::Impl::unidentifiedCredit(const Company& company, double day, char type) {
     const std::int64_t account = company.accounts.front();
     const Cents value = rnd_.between(std::int64_t{10000}, std::int64_t{2500000});
-    const std::int64_t movement =
-        bankMovement(account, day, value, true, 6, 0, 0, 'I', "CRED " + std::to_string(seqCredit_ + 1));
+    const std::int64_t movement = bankMovement(account, day, value, true, 6, 0, 0, 'I',
+                                               "CRED " + std::to_string(seqCredit_ + 1));
     const std::int64_t credit = ++seqCredit_;
     std::int64_t customer = type == 'I' ? 0 : pickCustomer();
     double identified = 0;
@@ -1776,17 +1776,54 @@ void DemoGenerator::Impl::simulateDay(double day) {
     }
 }
 
+namespace {
+
+bool foreignKeysOn(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    bool on = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA foreign_keys", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        on = sqlite3_column_int(stmt, 0) != 0;
+    sqlite3_finalize(stmt);
+    return on;
+}
+
+// The first row that breaks a foreign key, as "table (row n) -> parent"; empty when none does.
+std::string firstForeignKeyFault(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    std::string fault;
+    if (sqlite3_prepare_v2(db, "PRAGMA foreign_key_check", -1, &stmt, nullptr) != SQLITE_OK) {
+        fault = sqlite3_errmsg(db);
+    } else if (sqlite3_step(stmt) == SQLITE_ROW) {
+        fault = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) +
+                " (row " + std::to_string(sqlite3_column_int64(stmt, 1)) + ") -> " +
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+    }
+    sqlite3_finalize(stmt);
+    return fault;
+}
+
+}  // namespace
+
 DemoLogins DemoGenerator::Impl::run() {
     DemoLogins logins;
+    // Rows go in by kind, not by dependency: the keys are checked once, after the last row,
+    // rather than looked up on every insert.
+    const bool keysWereOn = foreignKeysOn(db_);
+    exec(db_, "PRAGMA foreign_keys = OFF");
     exec(db_, "BEGIN");
     try {
-        // Rows go in by kind, not by dependency; the keys are checked once, at the commit.
+        // Should the switch above not take (a caller's open transaction), defer the checks.
         exec(db_, "PRAGMA defer_foreign_keys = ON");
         openWriters();
         referenceData(logins);
         materials();
         openingStock();
-        for (double day = start_; day <= today_; ++day) simulateDay(day);
+        const double days = today_ - start_ + 1;
+        for (double day = start_; day <= today_; ++day) {
+            simulateDay(day);
+            if (options_.progress) options_.progress((day - start_ + 1) / days);
+        }
         // Daily debits and credits of every account, the balance table the bank functions read.
         exec(db_,
              "INSERT INTO \"tavro_fin.saldo_conta\" (sequencial_conta_corrente, data, "
@@ -1798,11 +1835,15 @@ DemoLogins DemoGenerator::Impl::run() {
              "JOIN \"tavro_fin.especie_movimento\" e "
              "  ON e.codigo_especie_movimento = m.codigo_especie_movimento "
              "GROUP BY m.sequencial_conta_corrente, m.data");
+        if (const std::string fault = firstForeignKeyFault(db_); !fault.empty())
+            throw engine::DatabaseError("Demo data break a foreign key: " + fault);
         exec(db_, "COMMIT");
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (keysWereOn) sqlite3_exec(db_, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
         throw;
     }
+    if (keysWereOn) exec(db_, "PRAGMA foreign_keys = ON");
     return logins;
 }
 

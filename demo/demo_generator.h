@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,8 @@ public:
         int scale = 1;
         std::uint64_t seed = 1;
         double today = 0;  // the last day of operations, a whole day number
+        // Told the share of the work done (0..1) as the days go in; may be empty.
+        std::function<void(double)> progress;
     };
 
     DemoGenerator(engine::RoutineContext& ctx, Options options);
@@ -34,7 +37,9 @@ public:
     DemoGenerator(const DemoGenerator&) = delete;
     DemoGenerator& operator=(const DemoGenerator&) = delete;
 
-    // Inserts everything in one transaction; returns the logins it created.
+    // Inserts everything in one transaction and checks every foreign key once at the end (a row
+    // that breaks one is a fault of the generator: nothing is kept); returns the logins it
+    // created.
     DemoLogins run();
 
 private:

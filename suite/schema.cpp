@@ -109,14 +109,15 @@ std::vector<std::string> Schema::statements() {
     return result;
 }
 
-void Schema::create(engine::RoutineContext& ctx) {
+void Schema::create(engine::RoutineContext& ctx, bool withIndexes) {
     if (inspect(ctx.sqliteHandle()).kind == SchemaInfo::Kind::Suite) {
         throw engine::DatabaseError("O banco de dados já contém as tabelas do sistema.");
     }
+    if (sqlite3_get_autocommit(ctx.sqliteHandle())) useWriteAheadLog(ctx.sqliteHandle());
     // All or nothing, and one write to disk instead of one per statement.
     SqlStatement(ctx, "SAVEPOINT suite_create").exec();
     try {
-        createObjects(ctx);
+        createObjects(ctx, withIndexes);
         SqlStatement(ctx, "RELEASE suite_create").exec();
     } catch (...) {
         SqlStatement(ctx, "ROLLBACK TO suite_create").exec();
@@ -125,8 +126,34 @@ void Schema::create(engine::RoutineContext& ctx) {
     }
 }
 
-void Schema::createObjects(engine::RoutineContext& ctx) {
-    for (const auto& statement : statements()) ctx.run(statement);
+namespace {
+bool isIndex(const std::string& statement) {
+    return statement.starts_with("CREATE INDEX") || statement.starts_with("CREATE UNIQUE INDEX");
+}
+}  // namespace
+
+void Schema::createIndexes(engine::RoutineContext& ctx) {
+    for (const auto& statement : statements())
+        if (isIndex(statement)) ctx.run(statement);
+}
+
+void Schema::useWriteAheadLog(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    std::string mode;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    const std::string reason = sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    if (mode != "wal")
+        throw engine::DatabaseError(
+            "Não foi possível pôr o banco de dados no modo de registro antecipado (WAL): " +
+            (mode.empty() ? reason : "modo " + mode));
+}
+
+void Schema::createObjects(engine::RoutineContext& ctx, bool withIndexes) {
+    for (const auto& statement : statements())
+        if (withIndexes || !isIndex(statement)) ctx.run(statement);
     ctx.run("INSERT INTO tavro.dual (dummy) VALUES ('X')");
     for (const auto& [code, message] : kErrorMessages) {
         ctx.run("INSERT INTO tavro.erro_mensagem (codigo, mensagem) VALUES (:codigo, :mensagem)",

@@ -29,7 +29,14 @@ public:
     static std::vector<std::string> statements();
 
     // Creates every object through the connection's dialect. The database must be empty.
-    static void create(engine::RoutineContext& ctx);
+    // Without `withIndexes` the secondary indexes are left to createIndexes: a bulk load goes
+    // faster when they are built once, after the rows.
+    static void create(engine::RoutineContext& ctx, bool withIndexes = true);
+    static void createIndexes(engine::RoutineContext& ctx);
+
+    // Suite databases run in write-ahead-log mode, so that a report reading does not hold off a
+    // writer. Switches a database that is not; throws engine::DatabaseError when it cannot.
+    static void useWriteAheadLog(sqlite3* db);
 
     // Looks at an open database: no versions table means not a suite database.
     static SchemaInfo inspect(sqlite3* db);
@@ -42,7 +49,7 @@ public:
     static void ensureCurrent(engine::RoutineContext& ctx);
 
 private:
-    static void createObjects(engine::RoutineContext& ctx);
+    static void createObjects(engine::RoutineContext& ctx, bool withIndexes);
 };
 
 }  // namespace suite

@@ -289,6 +289,14 @@ void SessionRoutines::onConnect(engine::RoutineContext& ctx, const engine::Param
     if (!accepted) throw engine::DatabaseError(kLogonDenied);
     ctx.state().user = user;
     Schema::ensureCurrent(ctx);
+    if (sqlite3_get_autocommit(ctx.sqliteHandle())) {
+        try {
+            Schema::useWriteAheadLog(ctx.sqliteHandle());
+        } catch (const engine::DatabaseError&) {
+            // A database of an older build that another program holds open: it keeps working
+            // in its old journal mode and switches at a later login.
+        }
+    }
 }
 
 }  // namespace suite

@@ -1,6 +1,8 @@
 // ctb-host: the suite's main program for the report module. Opens a suite database with the login
 // kept beside it, writes the module's session rows, loads libctbreports.so, lends it the
 // connection and offers the two statements.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -11,10 +13,11 @@
 #include <exception>
 #include <iostream>
 
+#include "demo/demo_database.h"
+#include "demo/progress_line.h"
 #include "host_window.h"
 #include "module_library.h"
 #include "suite_connection.h"
-#include "demo/demo_database.h"
 
 namespace {
 
@@ -24,18 +27,31 @@ int fail(const QString& message) {
     return 1;
 }
 
-// The demo database in the user's data folder, created on first use.
+// The demo database in the user's data folder, created on first use; one that an interrupted
+// creation left half made is created again.
 QString demoDatabase(QString& error) {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const QString path = dir + QStringLiteral("/demo.db");
-    if (QFileInfo::exists(path)) return path;
+    const std::string file = QFile::encodeName(path).toStdString();
     if (!QDir().mkpath(dir)) {
         error = QString::fromUtf8("Não foi possível criar a pasta de dados %1").arg(dir);
         return {};
     }
-    std::cerr << "ctb-host: creating the demo database " << path.toStdString() << '\n';
     try {
-        demo::createDemoDatabase(QFile::encodeName(path).toStdString(), 1, 20240131);
+        demo::ProgressLine line(std::cerr, "ctb-host: banco de demonstração",
+                                isatty(STDERR_FILENO));
+        demo::ensureDemoDatabase(
+            file, 1, 20240131,
+            [&file](demo::DemoFiles found) {
+                if (found == demo::DemoFiles::Incomplete)
+                    std::cerr << "ctb-host: o banco de demonstração " << file
+                              << " ficou incompleto (a criação foi interrompida); criando-o de "
+                                 "novo\n";
+                else
+                    std::cerr << "ctb-host: criando o banco de demonstração " << file << '\n';
+            },
+            [&line](double f) { line.update(f); });
+        line.finish();
     } catch (const std::exception& e) {
         error = QString::fromUtf8("Não foi possível criar o banco de demonstração: %1")
                     .arg(QString::fromUtf8(e.what()));

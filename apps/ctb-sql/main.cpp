@@ -1,4 +1,6 @@
 // ctb-sql: a command-line shell over the engine, in the suite server's dialect.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -8,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "demo/demo_database.h"
+#include "demo/progress_line.h"
 #include "engine/database_error.h"
 #include "engine/date_time.h"
 #include "engine/driver.h"
 #include "engine/name_compare.h"
 #include "engine/session.h"
 #include "sql_shell.h"
-#include "demo/demo_database.h"
 #include "suite/settings_file.h"
 
 namespace {
@@ -60,7 +63,10 @@ int createDemo(int argc, char** argv) {
     }
     if (file.empty()) return usage();
     try {
-        demo::createDemoDatabase(file, static_cast<int>(scale), seed);
+        demo::ProgressLine line(std::cerr, "Creating the demo database", isatty(STDERR_FILENO));
+        demo::createDemoDatabase(file, static_cast<int>(scale), seed,
+                                 [&line](double f) { line.update(f); });
+        line.finish();
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
         return 1;

@@ -1,14 +1,19 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "demo/demo_database.h"
+#include "demo/demo_generator.h"
+#include "demo/progress_line.h"
 #include "engine/param_list.h"
 #include "engine/sqlite/sqlite_driver.h"
-#include "demo/demo_database.h"
 #include "suite/settings_file.h"
-#include "demo/demo_generator.h"
 #include "suite_fixture.h"
 #include "tests/dialect/module_statements.h"
 
@@ -397,6 +402,142 @@ TEST_F(DemoTest, TheModulesStatementsRunAndEveryLineHasSomething) {
         (row[2].isNull() ? withoutObject : withObject) = true;
     }
     EXPECT_TRUE(withObject && withoutObject);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo database's files after a creation: the settings log in, the database is in
+// write-ahead-log mode, and no work folder is left beside them.
+void expectUsableDemo(const std::string& path) {
+    const auto settings = suite::readSettingsFor(path);
+    ASSERT_TRUE(settings) << path;
+    engine::sqlite::SqliteDriver driver;
+    engine::ParamList params;
+    params.add("SERVER NAME", path);
+    params.add("USER NAME", settings->valueOr("USER NAME", ""));
+    params.add("PASSWORD", settings->valueOr("PASSWORD", ""));
+    std::unique_ptr<engine::Connection> connection;
+    ASSERT_EQ(errorOf([&] { connection = driver.connect(params); }), "(no error)");
+    auto& ctx = dynamic_cast<engine::sqlite::SqliteConnection&>(*connection);
+    const auto rows = ctx.query("select count(*) n from tavro_fis.empresa");
+    EXPECT_EQ(rows.at(0).at(0).asText(), "3");
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(ctx.sqliteHandle(), "PRAGMA journal_mode", -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+    sqlite3_finalize(stmt);
+    const auto folder = std::filesystem::path(path).parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos)
+            << entry.path();
+}
+
+TEST(DemoProgress, ShownOnlyAfterASecondThenByTenthsOrInPlace) {
+    struct Case {
+        const char* name;
+        bool terminal;
+        std::vector<std::pair<double, double>> updates;  // seconds, fraction
+        const char* expected;
+    } cases[] = {
+        {"quick work shows nothing", false, {{0.2, 0.5}, {0.9, 0.99}}, ""},
+        {"lines from the first second on, one per tenth",
+         false,
+         {{0.5, 0.30}, {1.2, 0.37}, {1.3, 0.39}, {1.4, 0.40}, {1.5, 0.45}, {2.0, 0.91}},
+         "w: 37%\nw: 40%\nw: 91%\nw: 100%\n"},
+        {"a terminal line rewritten in place",
+         true,
+         {{1.0, 0.5}, {1.1, 0.5}, {1.2, 0.51}},
+         "\rw: 50%\rw: 51%\rw: 100%\n"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        double now = 0;
+        {
+            demo::ProgressLine line(out, "w", c.terminal, [&now] { return now; });
+            for (const auto& [seconds, fraction] : c.updates) {
+                now = seconds;
+                line.update(fraction);
+            }
+            line.finish();
+        }
+        EXPECT_EQ(out.str(), c.expected) << c.name;
+    }
+    // A failed creation's line is ended so that its message starts on a line of its own.
+    std::ostringstream out;
+    double now = 5;
+    {
+        demo::ProgressLine line(
+            out, "w", true, [&now] { return now; }, 1.0);
+        now = 7;
+        line.update(0.3);
+    }
+    EXPECT_EQ(out.str(), "\rw: 30%\n");
+}
+
+TEST(DemoLeftovers, AnIncompleteDemoIsDetectedRefusedAndRebuilt) {
+    ensureTranslator();
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;  // created with some bytes in them
+    } cases[] = {
+        {"a database without settings (an older build killed while creating)",
+         {"demo.db", "demo.db-journal"}},
+        {"a complete database whose settings were never written", {"demo.db"}},
+        {"settings without their database", {"demo.settings"}},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        const auto path = dir.file("demo.db");
+        for (const auto& f : c.files) std::ofstream(dir.file(f)) << "half made";
+        EXPECT_EQ(demo::inspectDemoFiles(path), demo::DemoFiles::Incomplete) << c.name;
+        // Asked for by name, it is not replaced: the user is told what is there.
+        const std::string refused = errorOf([&] { demo::createDemoDatabase(path, 1, 3); });
+        EXPECT_NE(refused.find("sem o seu par"), std::string::npos) << c.name << ": " << refused;
+        // The host's own demo database is made again.
+        std::vector<demo::DemoFiles> told;
+        EXPECT_EQ(
+            demo::ensureDemoDatabase(path, 1, 3, [&told](demo::DemoFiles f) { told.push_back(f); }),
+            demo::DemoFiles::Incomplete);
+        EXPECT_EQ(told, std::vector<demo::DemoFiles>{demo::DemoFiles::Incomplete}) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(path + "-journal")) << c.name;
+        expectUsableDemo(path);
+        EXPECT_EQ(demo::inspectDemoFiles(path), demo::DemoFiles::Complete);
+
+        // Once complete it is left as it is.
+        const auto size = std::filesystem::file_size(path);
+        told.clear();
+        EXPECT_EQ(
+            demo::ensureDemoDatabase(path, 1, 4, [&told](demo::DemoFiles f) { told.push_back(f); }),
+            demo::DemoFiles::Complete);
+        EXPECT_TRUE(told.empty());
+        EXPECT_EQ(std::filesystem::file_size(path), size);
+        demo::removeIncompleteDemo(path);  // complete: nothing to remove
+        EXPECT_EQ(demo::inspectDemoFiles(path), demo::DemoFiles::Complete);
+    }
+}
+
+TEST(DemoLeftovers, AbandonedWorkFoldersGoLiveOnesStay) {
+    ensureTranslator();
+    ScratchDir dir;
+    const auto abandoned = dir.file(".demo.db.part-dead01");
+    const auto live = dir.file(".demo.db.part-live01");
+    const auto unrelated = dir.file(".other.db.part-dead02");
+    for (const auto& f : {abandoned, live, unrelated}) {
+        std::filesystem::create_directory(f);
+        std::ofstream(f + "/demo.db") << "half made";
+    }
+    // A creation still running holds its work folder's lock.
+    const int liveLock = ::open(live.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(liveLock, 0);
+    ASSERT_EQ(::flock(liveLock, LOCK_EX), 0);
+    demo::createDemoDatabase(dir.file("demo.db"), 1, 3);
+    EXPECT_FALSE(std::filesystem::exists(abandoned));
+    EXPECT_TRUE(std::filesystem::exists(live + "/demo.db"));
+    EXPECT_TRUE(std::filesystem::exists(unrelated));
+    ::close(liveLock);
+    EXPECT_EQ(demo::inspectDemoFiles(dir.file("demo.db")), demo::DemoFiles::Complete);
 }
 
 }  // namespace

@@ -1,60 +1,109 @@
-// ctb-sql --create-demo, as a user runs it.
+// ctb-sql --create-demo, as a user runs it: one creation, two at once on one path, and one
+// killed half-way.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <signal.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "demo/demo_database.h"
 #include "suite/settings_file.h"
 #include "suite_fixture.h"
+#include "tests/support/child_process.h"
 
 #ifdef CTB_SQL_BINARY
 
 namespace {
 
-struct Run {
-    int status = -1;
-    std::string output;
-};
+using test_support::ChildProcess;
+using test_support::ProcessResult;
+using test_support::runProcess;
 
-// Arguments are fixed test texts and a private temporary folder; quoted for the shell.
-Run run(const std::string& arguments) {
-    Run result;
-    const std::string command = std::string("'") + CTB_SQL_BINARY + "' " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+ProcessResult ctbSql(std::vector<std::string> args) {
+    args.insert(args.begin(), CTB_SQL_BINARY);
+    return runProcess(args);
+}
+
+std::vector<std::string> workFolders(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().find(".part-") != std::string::npos)
+            found.push_back(entry.path().string());
+    return found;
 }
 
 TEST(CtbSqlCreateDemo, CreatesThenLogsInWithTheSettingsAndRefusesToOverwrite) {
     suite_test::ScratchDir dir;
     const auto path = dir.file("demo.db");
-    auto created = run("--create-demo '" + path + "' --scale 1 --seed 9");
-    ASSERT_EQ(created.status, 0) << created.output;
+    auto created = ctbSql({"--create-demo", path, "--scale", "1", "--seed", "9"});
+    ASSERT_EQ(created.status, 0) << created.err;
     EXPECT_TRUE(std::filesystem::exists(suite::settingsPathFor(path)));
     // Nothing secret on the terminal.
     const auto settings = suite::readSettingsFor(path);
     ASSERT_TRUE(settings);
-    EXPECT_EQ(created.output.find(settings->valueOr("PASSWORD", "?")), std::string::npos);
+    EXPECT_EQ((created.out + created.err).find(settings->valueOr("PASSWORD", "?")),
+              std::string::npos);
 
-    auto query = run("'" + path + "' -c 'select count(*) n from tavro_fis.empresa'");
-    EXPECT_EQ(query.status, 0) << query.output;
-    EXPECT_NE(query.output.find("\n3"), std::string::npos) << query.output;
+    auto query = ctbSql({path, "-c", "select count(*) n from tavro_fis.empresa"});
+    EXPECT_EQ(query.status, 0) << query.err;
+    EXPECT_EQ(query.out, "N\n3\n");
 
-    auto again = run("--create-demo '" + path + "'");
+    auto again = ctbSql({"--create-demo", path});
     EXPECT_EQ(again.status, 1);
-    EXPECT_NE(again.output.find("já existe"), std::string::npos) << again.output;
-    for (const char* bad : {"--scale 0", "--scale x", "--scale 1001", "--seed -3"}) {
-        auto refused = run("--create-demo '" + dir.file("other.db") + "' " + bad);
-        EXPECT_EQ(refused.status, 2) << bad << ": " << refused.output;
+    EXPECT_NE(again.err.find("já existe"), std::string::npos) << again.err;
+    for (const char* bad : {"0", "x", "1001"}) {
+        auto refused = ctbSql({"--create-demo", dir.file("other.db"), "--scale", bad});
+        EXPECT_EQ(refused.status, 2) << bad << ": " << refused.err;
     }
+    auto refused = ctbSql({"--create-demo", dir.file("other.db"), "--seed", "-3"});
+    EXPECT_EQ(refused.status, 2) << refused.err;
     EXPECT_FALSE(std::filesystem::exists(dir.file("other.db")));
+}
+
+TEST(CtbSqlCreateDemo, OfTwoCreationsOnOnePathTheSecondIsRefusedCleanly) {
+    suite_test::ScratchDir dir;
+    const auto path = dir.file("demo.db");
+    ChildProcess first({CTB_SQL_BINARY, "--create-demo", path, "--seed", "1"});
+    ChildProcess second({CTB_SQL_BINARY, "--create-demo", path, "--seed", "2"});
+    const ProcessResult a = first.wait();
+    const ProcessResult b = second.wait();
+    // Exactly one made it; the other says why it did not, and nothing of it is left.
+    EXPECT_EQ((a.status == 0) + (b.status == 0), 1) << a.err << "\n" << b.err;
+    const ProcessResult& loser = a.status == 0 ? b : a;
+    EXPECT_EQ(loser.status, 1);
+    EXPECT_NE(loser.err.find("já existe"), std::string::npos) << loser.err;
+    EXPECT_TRUE(workFolders(dir.file("")).empty());
+    // The database and the settings beside it belong together: the settings log in.
+    auto query = ctbSql({path, "-c", "select count(*) n from tavro_fis.empresa"});
+    EXPECT_EQ(query.status, 0) << query.err;
+    EXPECT_EQ(query.out, "N\n3\n");
+}
+
+TEST(CtbSqlCreateDemo, KilledHalfWayItLeavesNothingUnderTheNameAndTheNextCreationWorks) {
+    suite_test::ScratchDir dir;
+    const auto path = dir.file("demo.db");
+    {
+        ChildProcess creation({CTB_SQL_BINARY, "--create-demo", path, "--scale", "3"});
+        // Killed once it has started building (its work folder holds a database).
+        bool building = false;
+        for (int i = 0; i < 3000 && !building; ++i) {
+            for (const auto& work : workFolders(dir.file("")))
+                if (std::filesystem::exists(work + "/demo.db")) building = true;
+            if (!building) ::usleep(2000);
+        }
+        ASSERT_TRUE(building);
+        creation.kill(SIGKILL);
+        EXPECT_EQ(creation.wait().signal, SIGKILL);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(suite::settingsPathFor(path)));
+    EXPECT_EQ(workFolders(dir.file("")).size(), 1u);
+
+    auto created = ctbSql({"--create-demo", path});
+    ASSERT_EQ(created.status, 0) << created.err;
+    EXPECT_TRUE(workFolders(dir.file("")).empty()) << "the abandoned work folder is cleared";
+    auto query = ctbSql({path, "-c", "select count(*) n from tavro_fis.empresa"});
+    EXPECT_EQ(query.out, "N\n3\n") << query.err;
 }
 
 }  // namespace

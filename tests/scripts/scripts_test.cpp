@@ -1,0 +1,168 @@
+// scripts/setup, scripts/run and scripts/test as a user runs them, over stand-ins: the package
+// manager, `id`, `sudo`, cmake, ctest and the host program are small scripts that write down
+// how they were called, so that the test reads what would have been installed, built and run.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kRepo = QStringLiteral(CTB_SOURCE_DIR);
+
+struct Outcome {
+    int status = -1;
+    QString out;
+    QString err;
+    QStringList calls;  // one line per stand-in call: "name arg arg ..."
+};
+
+class Stand {
+public:
+    explicit Stand(bool root, bool withSudo, const QString& missing) {
+        bin_ = dir_.filePath(QStringLiteral("bin"));
+        QDir().mkpath(bin_);
+        // The real tools the scripts use, and nothing else from the system's PATH.
+        for (const char* tool :
+             {"bash", "sh", "env", "dirname", "basename", "grep", "realpath", "cat", "printf"}) {
+            const QString real = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+            if (!real.isEmpty()) QFile::link(real, bin_ + "/" + tool);
+        }
+        const QString record = QStringLiteral("echo \"${0##*/} $*\" >> \"$STAND_LOG\"\n");
+        stub(QStringLiteral("dpkg-query"),
+             QStringLiteral("for a; do pkg=$a; done\n"
+                            "case \" $STAND_MISSING \" in *\" $pkg \"*) exit 1;; esac\n"
+                            "printf 'install ok installed'\n"));
+        stub(QStringLiteral("id"),
+             root ? QStringLiteral("echo 0\n") : QStringLiteral("echo 1000\n"));
+        stub(QStringLiteral("nproc"), QStringLiteral("echo 7\n"));
+        stub(QStringLiteral("apt-get"), record);
+        stub(QStringLiteral("cmake"), record);
+        stub(QStringLiteral("ctest"), record);
+        if (withSudo) stub(QStringLiteral("sudo"), record);
+        env_.insert(QStringLiteral("PATH"), bin_);
+        env_.insert(QStringLiteral("STAND_LOG"), dir_.filePath(QStringLiteral("calls.log")));
+        env_.insert(QStringLiteral("STAND_MISSING"), missing);
+        env_.insert(QStringLiteral("HOME"), dir_.path());
+    }
+
+    // A stand-in host program in `buildDir`/bin: prints where it runs and its arguments.
+    void host(const QString& buildDir) {
+        QDir().mkpath(buildDir + "/bin");
+        write(buildDir + "/bin/ctb-host",
+              QStringLiteral("#!/bin/sh\necho \"pwd=$PWD\"\nfor a; do echo \"arg=$a\"; done\n"));
+    }
+
+    void setEnv(const QString& name, const QString& value) { env_.insert(name, value); }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    Outcome run(const QString& script, const QStringList& args, const QString& workingDir) {
+        QProcess p;
+        p.setProcessEnvironment(env_);
+        p.setWorkingDirectory(workingDir);
+        p.start(kRepo + "/scripts/" + script, args);
+        Outcome o;
+        if (!p.waitForFinished(60000)) return o;
+        o.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        o.out = QString::fromUtf8(p.readAllStandardOutput());
+        o.err = QString::fromUtf8(p.readAllStandardError());
+        QFile log(dir_.filePath(QStringLiteral("calls.log")));
+        if (log.open(QIODevice::ReadOnly))
+            o.calls = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+        return o;
+    }
+
+private:
+    void stub(const QString& name, const QString& body) {
+        write(bin_ + "/" + name, QStringLiteral("#!/bin/sh\n") + body);
+    }
+    static void write(const QString& file, const QString& text) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QTemporaryDir dir_;
+    QString bin_;
+    QProcessEnvironment env_ = QProcessEnvironment::systemEnvironment();
+};
+
+QStringList startingWith(const QStringList& calls, const QString& prefix) {
+    QStringList found;
+    for (const auto& c : calls)
+        if (c.startsWith(prefix)) found << c;
+    return found;
+}
+
+TEST(SetupScript, WithoutRootNamesTheMissingPackagesAndTheOneRootCommand) {
+    struct Case {
+        bool withSudo;
+        const char* command;
+    } cases[] = {
+        {false,
+         "su -c 'apt-get update && apt-get install -y --no-install-recommends cmake "
+         "libxlsxwriter-dev'"},
+        {true,
+         "sudo sh -c 'apt-get update && apt-get install -y --no-install-recommends cmake "
+         "libxlsxwriter-dev'"},
+    };
+    for (const auto& c : cases) {
+        Stand stand(false, c.withSudo, QStringLiteral("cmake libxlsxwriter-dev"));
+        const Outcome o = stand.run(QStringLiteral("setup"), {}, stand.path(QString()));
+        EXPECT_EQ(o.status, 1) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("missing: cmake libxlsxwriter-dev")))
+            << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QString::fromLatin1(c.command))) << o.err.toStdString();
+        // Nothing installed, nothing asked of sudo, nothing built.
+        EXPECT_TRUE(o.calls.isEmpty()) << o.calls.join('\n').toStdString();
+    }
+}
+
+TEST(SetupScript, AsRootInstallsWithVisibleProgressThenBuilds) {
+    Stand stand(true, false, QStringLiteral("cmake libxlsxwriter-dev"));
+    const Outcome o = stand.run(QStringLiteral("setup"), {}, stand.path(QString()));
+    EXPECT_EQ(o.status, 0) << o.err.toStdString();
+    ASSERT_GE(o.calls.size(), 4) << o.calls.join('\n').toStdString();
+    EXPECT_EQ(o.calls[0], "apt-get update");
+    EXPECT_EQ(o.calls[1], "apt-get install -y --no-install-recommends cmake libxlsxwriter-dev");
+    EXPECT_TRUE(o.calls[2].startsWith("cmake -S " + kRepo + " -B " + kRepo + "/build"));
+    // Everything when no target is named.
+    EXPECT_EQ(o.calls[3], "cmake --build " + kRepo + "/build -j7");
+}
+
+TEST(RunScript, BuildsOnlyWhatRunningNeedsAndTakesPathsFromTheUsersFolder) {
+    Stand stand(false, false, QString());
+    QDir().mkpath(stand.path(QStringLiteral("work")));
+    // The build folder too is named relative to where the user is.
+    stand.setEnv(QStringLiteral("CTB_BUILD_DIR"), QStringLiteral("mybuild"));
+    stand.host(stand.path(QStringLiteral("work/mybuild")));
+    const QString work = QDir(stand.path(QStringLiteral("work"))).canonicalPath();
+    const Outcome o = stand.run(
+        QStringLiteral("run"),
+        {QStringLiteral("mydata.db"), QStringLiteral("--language"), QStringLiteral("3")}, work);
+    EXPECT_EQ(o.status, 0) << o.err.toStdString();
+    const QStringList builds = startingWith(o.calls, QStringLiteral("cmake --build"));
+    ASSERT_EQ(builds.size(), 1) << o.calls.join('\n').toStdString();
+    EXPECT_EQ(builds[0],
+              "cmake --build " + work + "/mybuild -j7 --target ctb-host --target ctb-sql");
+    // The host runs in the user's folder, so that mydata.db is the one there.
+    EXPECT_EQ(o.out, "pwd=" + work + "\narg=mydata.db\narg=--language\narg=3\n");
+}
+
+TEST(TestScript, BuildsEverythingThenRunsCTestWithTheUsersArguments) {
+    Stand stand(false, false, QString());
+    const Outcome o =
+        stand.run(QStringLiteral("test"), {QStringLiteral("-R"), QStringLiteral("Demo")},
+                  stand.path(QString()));
+    EXPECT_EQ(o.status, 0) << o.err.toStdString();
+    ASSERT_EQ(o.calls.size(), 3) << o.calls.join('\n').toStdString();
+    EXPECT_FALSE(o.calls[1].contains(QStringLiteral("--target")));
+    EXPECT_EQ(o.calls[2], "ctest --test-dir " + kRepo + "/build --output-on-failure -j7 -R Demo");
+}
+
+}  // namespace
