@@ -477,7 +477,6 @@ TEST(DemoProgress, ShownOnlyAfterASecondThenByTenthsOrInPlace) {
 }
 
 TEST(DemoLeftovers, AnIncompleteDemoIsDetectedRefusedAndRebuilt) {
-    ensureTranslator();
     struct Case {
         const char* name;
         std::vector<std::string> files;  // created with some bytes in them
@@ -519,7 +518,6 @@ TEST(DemoLeftovers, AnIncompleteDemoIsDetectedRefusedAndRebuilt) {
 }
 
 TEST(DemoLeftovers, AbandonedWorkFoldersGoLiveOnesStay) {
-    ensureTranslator();
     ScratchDir dir;
     const auto abandoned = dir.file(".demo.db.part-dead01");
     const auto live = dir.file(".demo.db.part-live01");
