@@ -202,17 +202,31 @@ bool SearchDialog::dispatchShortcut(QWidget* from, QKeyEvent* key) {
     return false;
 }
 
-void SearchDialog::openWith(const std::vector<std::string>& lines) {
-    QueryTableModel::Change change(*model_);
-    Query.clearSql();
-    for (const auto& line : lines) Query.addSql(line);
-    Query.open();
+void SearchDialog::openWith(const std::vector<std::string>& lines,
+                            const std::function<void()>& bind) {
+    {
+        QueryTableModel::Change change(*model_);
+        // Parameters keep their values through the new lines, as through a change of the text.
+        std::vector<std::pair<std::string, engine::Value>> kept;
+        for (int i = 0; i < Query.paramCount(); ++i)
+            kept.emplace_back(Query.param(i).name(), Query.param(i).value());
+        Query.clearSql();
+        for (const auto& line : lines) Query.addSql(line);
+        for (const auto& [name, value] : kept)
+            if (engine::Param* p = Query.findParam(name)) p->setValue(value);
+        if (bind) bind();
+        Query.open();
+    }
+    QueryAfterOpen();
 }
 
 void SearchDialog::reopen() {
-    QueryTableModel::Change change(*model_);
-    Query.close();
-    Query.open();
+    {
+        QueryTableModel::Change change(*model_);
+        Query.close();
+        Query.open();
+    }
+    QueryAfterOpen();
 }
 
 void SearchDialog::closeQuery() {

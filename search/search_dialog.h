@@ -72,10 +72,23 @@ protected:
     // Call once every control exists.
     void watchKeys();
 
-    // Replaces the statement's lines and opens it, the grid following.
-    void openWith(const std::vector<std::string>& lines);
+    // Replaces the statement's lines, lets `bind` set parameters, and opens it; the grid follows.
+    void openWith(const std::vector<std::string>& lines, const std::function<void()>& bind = {});
     void reopen();
     void closeQuery();
+    // Closes the query when the scope ends (the end of an Open, however it ends).
+    class ClosesQuery {
+    public:
+        explicit ClosesQuery(SearchDialog& dialog) : dialog_(dialog) {}
+        ~ClosesQuery() { dialog_.closeQuery(); }
+        ClosesQuery(const ClosesQuery&) = delete;
+        ClosesQuery& operator=(const ClosesQuery&) = delete;
+
+    private:
+        SearchDialog& dialog_;
+    };
+    // Runs after every opening of the query, once the grid has its columns.
+    virtual void QueryAfterOpen() {}
     // Makes the first row current (first visible column), or none.
     void selectFirstRow();
 
