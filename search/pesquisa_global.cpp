@@ -186,11 +186,14 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
     for (int i = 0; i < Query.paramCount(); ++i)
         kept.emplace_back(Query.param(i).name(), Query.param(i).value());
     auto replace = [&](const std::string& text) {
-        search::QueryTableModel::Change change(*model());
-        Query.setSql(text);
-        for (const auto& [name, value] : kept)
-            if (engine::Param* p = Query.findParam(name)) p->setValue(value);
-        Query.open();
+        {
+            search::QueryTableModel::Change change(*model());
+            Query.setSql(text);
+            for (const auto& [name, value] : kept)
+                if (engine::Param* p = Query.findParam(name)) p->setValue(value);
+            Query.open();
+        }
+        model()->fetchUpTo(search::QueryTableModel::kFirstRows);
     };
     try {
         replace(search::resortedStatement(previous, field));

@@ -17,6 +17,8 @@ class QueryTableModel : public QAbstractTableModel {
 public:
     // Rows read at a time when the grid asks for more.
     static constexpr int kBatch = 256;
+    // Rows read when the query opens: more than a screenful, far fewer than a large result.
+    static constexpr int kFirstRows = 100;
 
     explicit QueryTableModel(engine::Query& query, QObject* parent = nullptr);
 

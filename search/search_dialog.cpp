@@ -217,6 +217,7 @@ void SearchDialog::openWith(const std::vector<std::string>& lines,
         if (bind) bind();
         Query.open();
     }
+    model_->fetchUpTo(QueryTableModel::kFirstRows);
     QueryAfterOpen();
 }
 
@@ -226,6 +227,7 @@ void SearchDialog::reopen() {
         Query.close();
         Query.open();
     }
+    model_->fetchUpTo(QueryTableModel::kFirstRows);
     QueryAfterOpen();
 }
 
