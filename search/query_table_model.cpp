@@ -125,6 +125,23 @@ void QueryTableModel::invertTick(int row) {
     writeTick(row, isZero(value(row, checkColumn_)) ? 1 : 0);
 }
 
+void QueryTableModel::tickAll(TickAction action) {
+    if (checkColumn_ < 0 || rows_ == 0) return;
+    for (int row = 0; row < rows_; ++row) {
+        if (!moveToRow(row)) break;
+        engine::Field& field = query_.field(checkColumn_);
+        int tick = action == TickAction::Set ? 1 : 0;
+        if (action == TickAction::Invert) tick = isZero(field.value()) ? 1 : 0;
+        field.setValue(engine::Value::fromInteger(tick));
+    }
+    emit dataChanged(index(0, checkColumn_), index(rows_ - 1, checkColumn_), {Qt::CheckStateRole});
+}
+
+QString QueryTableModel::text(int row, int column) const {
+    if (column < 0 || column >= columns_ || !moveToRow(row)) return {};
+    return QString::fromStdString(query_.field(column).displayText());
+}
+
 void QueryTableModel::setCheckColumn(int column) {
     Change change(*this);
     checkColumn_ = column;

@@ -60,6 +60,11 @@ public:
     void setTicked(int row, bool ticked);
     // Sets the tick column of `row` to 1 when it holds 0 and to 0 otherwise.
     void invertTick(int row);
+    // The same for every row read so far, in the query's order, with one notice to the grid.
+    enum class TickAction { Set, Clear, Invert };
+    void tickAll(TickAction action);
+    // The text a grid cell shows for the value (the tick column's value too); empty for null.
+    QString text(int row, int column) const;
 
     // Reads rows until `rows` are known or the result ends; returns the rows now known. Throws
     // what the database throws.
