@@ -1,0 +1,188 @@
+#include "search/pesquisa_global5.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "engine/name_compare.h"
+#include "host/module_registry.h"
+#include "search/query_table_model.h"
+#include "search/statement_text.h"
+
+QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
+
+namespace {
+
+const host::Registration registration([] {
+    host::ModuleRegistry::registerDialog(host::LongLivedDialog::PesquisaGlobal5,
+                                         [](QWidget* owner) -> QWidget* {
+                                             auto* dialog = new TF_PesquisaGlobal5(owner);
+                                             F_PesquisaGlobal5 = dialog;
+                                             return dialog;
+                                         });
+});
+
+const QStringList kOperators{QT_TRANSLATE_NOOP("search::PredicateSearchDialog", "Iniciado"),
+                             QT_TRANSLATE_NOOP("search::PredicateSearchDialog", "Finalizado"),
+                             QT_TRANSLATE_NOOP("search::PredicateSearchDialog", "Contendo"),
+                             "=",
+                             "<",
+                             "<=",
+                             ">",
+                             ">=",
+                             "<>"};
+
+bool isRowid(const std::string& name) { return engine::sameNameIgnoringCase(name, "ROWID"); }
+
+}  // namespace
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
+    : search::PredicateSearchDialog(parent, QStringLiteral("F_PesquisaGlobal5"), kOperators) {
+    resize(540, 438);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    buildToolBar(root, 65);
+    B_Localiza = toolButton(QStringLiteral("B_Localiza"), 65);
+    B_Localiza->setEnabled(false);
+    toolBarLayout()->addWidget(B_Localiza);
+    toolBarLayout()->addWidget(B_Tabela);
+    toolBarLayout()->addStretch();
+
+    buildFilterControls(false);
+    Panel1->setFixedHeight(54);
+    auto* panel = new QHBoxLayout(Panel1);
+    panel->setContentsMargins(6, 2, 6, 2);
+    panel->addWidget(ComboBox1, 0, Qt::AlignVCenter);
+    panel->addWidget(ComboBox2, 0, Qt::AlignVCenter);
+    panel->addWidget(Word_Search, 0, Qt::AlignVCenter);
+    panel->addStretch();
+    auto* cases = new QVBoxLayout;
+    cases->setSpacing(0);
+    cases->addWidget(RadioMaiuscula);
+    cases->addWidget(RadioMinuscula);
+    cases->addWidget(RadioIdentico);
+    panel->addLayout(cases);
+    root->addWidget(Panel1);
+
+    DBGrid1 = buildGrid(QStringLiteral("DBGrid1"));
+    root->addWidget(DBGrid1, 1);
+
+    // The keyboard paths press the search whether its button is enabled or not.
+    buildGridMenu([this] { B_LocalizaClick(); });
+    setPopupMenu(this, PopupMenu1);
+    setPopupMenu(DBGrid1, PopupMenu1);
+    setPopupMenu(Word_Search, PopupMenu2);
+
+    connect(B_Localiza, &QToolButton::clicked, this,
+            [this] { guarded([this] { B_LocalizaClick(); }); });
+    connect(Word_Search, &QLineEdit::textChanged, this,
+            [this] { guarded([this] { Word_SearchChange(); }); });
+    connect(Localizar1, &QAction::triggered, this,
+            [this] { guarded([this] { Localizar1Click(); }); });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { guarded([this, column] { DBGrid1TitleClick(column); }); });
+
+    retranslateUi();
+    watchKeys();
+    Word_Search->setFocus();
+}
+
+void TF_PesquisaGlobal5::retranslateUi() {
+    setWindowTitle(tr("Pesquisa "));
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    B_Tabela->setText(tr("&Tabela"));
+    B_Localiza->setText(tr("&Localizar"));
+    B_Localiza->setToolTip(tr("Localiza um registro"));
+    Pesquisar1->setText(tr("&Localizar"));
+    OK1->setText(tr("OK"));
+    Cancela1->setText(tr("Cancela"));
+    Localizar1->setText(tr("Localizar"));
+    retranslateFilter();
+}
+
+void TF_PesquisaGlobal5::showEvent(QShowEvent* event) {
+    search::PredicateSearchDialog::showEvent(event);
+    if (!event->spontaneous()) guarded([this] { FormShow(); });
+}
+
+void TF_PesquisaGlobal5::FormShow() {
+    if (Tag == 1) {
+        Word_Search->setFocus();
+        Word_Search->selectAll();
+    } else {
+        DBGrid1->setFocus();
+    }
+}
+
+void TF_PesquisaGlobal5::QueryAfterOpen() {
+    for (int c = 0; c < Query.fieldCount(); ++c)
+        DBGrid1->setColumnHidden(c, isRowid(Query.field(c).fieldName()));
+}
+
+engine::Value TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField,
+                                       int DefaultOperator, pgStyle Style,
+                                       const QString& OrderField) {
+    if (isVisible()) throw std::logic_error("A pesquisa já está aberta.");
+    ClosesQuery closes(*this);
+    openWith(wrapped("SELECT * FROM (", SQL, ")"));
+    requirePosition(ResultField, Query.fieldCount(), "A coluna de resultado");
+    const std::string order = search::trimmed(OrderField.toStdString());
+    if (!order.empty()) {
+        const int column = requireColumn(order, "A coluna de ordenação");
+        openWith(search::withOrder(
+            Query.sql(), "ORDER BY " + search::quoteIdentifier(Query.field(column).fieldName())));
+    }
+    const bool wordSearch = Style == pgWordSearch;
+    B_Localiza->setVisible(wordSearch);
+    Panel1->setVisible(wordSearch);
+    Pesquisar1->setEnabled(wordSearch);
+    Tag = wordSearch ? 1 : 0;
+    if (wordSearch) {
+        fillColumns();
+        selectPosition(ComboBox1, DefaultField);
+        // ROWID is offered nowhere; the column chosen stays chosen unless it was ROWID.
+        const QString chosen = ComboBox1->currentText();
+        for (int i = ComboBox1->count() - 1; i >= 0; --i)
+            if (isRowid(ComboBox1->itemText(i).toStdString())) ComboBox1->removeItem(i);
+        ComboBox1->setCurrentIndex(isRowid(chosen.toStdString()) ? -1
+                                                                 : ComboBox1->findText(chosen));
+        selectPosition(ComboBox2, DefaultOperator);
+    }
+    selectFirstRow();
+    if (exec() != QDialog::Accepted) return {};
+    return currentValue(ResultField - 1);
+}
+
+void TF_PesquisaGlobal5::Word_SearchChange() {
+    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+}
+
+void TF_PesquisaGlobal5::B_LocalizaClick() {
+    searchWithFilter();
+    // Exactly one row found: it is the answer. Two rows are enough to know there are several.
+    if (model()->rowCount() == 0) return;
+    if (model()->fetchUpTo(2) >= 2) {
+        selectFirstRow();
+        return;
+    }
+    B_OK->click();
+}
+
+void TF_PesquisaGlobal5::Localizar1Click() {
+    B_LocalizaClick();
+    DBGrid1->setFocus();
+}
+
+void TF_PesquisaGlobal5::DBGrid1TitleClick(int column) { sortByColumn(column); }

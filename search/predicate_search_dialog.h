@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "search/search_condition.h"
+#include "search/search_dialog.h"
+
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QRadioButton;
+
+namespace search {
+
+// The search dialogs in which the user builds the filter: a column of the statement, a
+// comparison and a typed value with a choice of letter case. The caller's statement is wrapped in
+// one of the dialog's own with the two marker lines; a search replaces the condition between
+// them, a title click the order after the second.
+class PredicateSearchDialog : public SearchDialog {
+    Q_OBJECT
+public:
+    QFrame* Panel1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;  // the columns
+    QComboBox* ComboBox2 = nullptr;  // the comparisons
+    QLineEdit* Word_Search = nullptr;
+    QRadioButton* RadioMaiuscula = nullptr;
+    QRadioButton* RadioMinuscula = nullptr;
+    QRadioButton* RadioIdentico = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* Localizar1 = nullptr;
+
+    // The comparison that follows the column expression for `operador` and the typed `valor`,
+    // and the value bound to its parameter.
+    Comparison Predicado(const QString& operador, const QString& valor) const;
+    LetterCase letterCase() const;
+
+protected:
+    // `operators`: the comparison names in the order ComboBox2 lists them.
+    PredicateSearchDialog(QWidget* parent, const QString& objectName, QStringList operators);
+
+    // Creates Panel1 and its controls, unplaced.
+    void buildFilterControls(bool boldOperators);
+    void retranslateFilter();
+    void changeEvent(QEvent* event) override;
+    virtual void retranslateUi() = 0;
+
+    // The caller's statement wrapped between `head` and `tail`, then the two markers.
+    static std::vector<std::string> wrapped(const std::string& head, const QString& sql,
+                                            const std::string& tail);
+    // ComboBox1 gets the statement's columns but `skip` (indexes of fields).
+    void fillColumns(const std::vector<int>& skip = {});
+    // Selects entry `position` (from 1) of a list; none when it is out of range.
+    static void selectPosition(QComboBox* box, int position);
+    // Replaces the condition with the filter's (plus `extra`, appended to it) and opens.
+    void searchWithFilter(const std::string& extra = {});
+    // Orders by the column of the grid: the line after the ORDER BY marker.
+    void sortByColumn(int column);
+    // The field whose name is `name` (exactly, else ignoring case); throws std::invalid_argument
+    // naming `what` when the statement has no such column.
+    int requireColumn(const std::string& name, const char* what);
+    // The value of a column of the current row (null when there is none).
+    engine::Value currentValue(int column) const;
+    // Throws std::out_of_range unless 1 <= position <= count.
+    static void requirePosition(int position, int count, const char* what);
+
+private:
+    QStringList operators_;
+};
+
+}  // namespace search

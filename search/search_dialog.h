@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/query.h"
+
+class QAction;
+class QFrame;
+class QHBoxLayout;
+class QKeyEvent;
+class QMenu;
+class QTableView;
+class QToolButton;
+class QVBoxLayout;
+
+namespace search {
+
+class QueryTableModel;
+
+// What the four search dialogs share: the white tool bar with OK and Cancel, the read-only grid
+// on the query `Query` (alias Data_Base) whose rows stream in as the user scrolls, the pop-up
+// menus whose shortcuts belong to the focused control or its nearest parent that has one, and
+// the guard through which every handler runs.
+class SearchDialog : public QDialog {
+    Q_OBJECT
+public:
+    ~SearchDialog() override;
+
+    // The statement whose rows the grid shows.
+    engine::Query Query{"Data_Base"};
+
+    // Components shared by the four dialogs.
+    QFrame* Panel_ToolBar = nullptr;
+    QToolButton* B_OK = nullptr;
+    QToolButton* B_Cancela = nullptr;
+    QToolButton* B_Tabela = nullptr;  // kept hidden, no action
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Pesquisar1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* OK1 = nullptr;
+    QAction* Cancela1 = nullptr;
+
+    QTableView* grid() const { return grid_; }
+    QueryTableModel* model() const { return model_; }
+    // The grid's current row (from 0), -1 when there is none.
+    int currentRow() const;
+
+protected:
+    SearchDialog(QWidget* parent, const QString& objectName);
+
+    // Runs a handler: an escaping exception goes to the module's exception handler.
+    static void guarded(const std::function<void()>& handler);
+
+    // The tool bar (top of `root`): OK and Cancel of the given size, a divider, then what the
+    // dialog adds through `toolBarLayout()`.
+    void buildToolBar(QVBoxLayout* root, int buttonWidth);
+    QHBoxLayout* toolBarLayout() const { return toolBarLayout_; }
+    QToolButton* toolButton(const QString& name, int width);
+    // The grid, on the model of `Query`.
+    QTableView* buildGrid(const QString& name);
+    // The grid's menu: Pesquisar1 (F3), a separator, OK1 (Enter), Cancela1 (Esc).
+    void buildGridMenu(const std::function<void()>& search);
+
+    // `menu` answers right clicks on `widget`, and its shortcuts apply while the focus is in
+    // `widget` and no nearer control has a menu with the same shortcut.
+    void setPopupMenu(QWidget* widget, QMenu* menu);
+    // Call once every control exists.
+    void watchKeys();
+
+    // Replaces the statement's lines, lets `bind` set parameters, and opens it; the grid follows.
+    void openWith(const std::vector<std::string>& lines, const std::function<void()>& bind = {});
+    void reopen();
+    void closeQuery();
+    // Closes the query when the scope ends (the end of an Open, however it ends).
+    class ClosesQuery {
+    public:
+        explicit ClosesQuery(SearchDialog& dialog) : dialog_(dialog) {}
+        ~ClosesQuery() { dialog_.closeQuery(); }
+        ClosesQuery(const ClosesQuery&) = delete;
+        ClosesQuery& operator=(const ClosesQuery&) = delete;
+
+    private:
+        SearchDialog& dialog_;
+    };
+    // Runs after every opening of the query, once the grid has its columns.
+    virtual void QueryAfterOpen() {}
+    // Makes the first row current (first visible column), or none.
+    void selectFirstRow();
+
+    // Pressing B_OK and B_Cancela.
+    void B_OKClick();
+    void B_CancelaClick();
+    // A double click anywhere in the grid's rows area; presses B_OK unless a dialog says else.
+    virtual void gridDoubleClick();
+    // Whether `watched` is the grid's rows area.
+    bool isGridArea(QObject* watched) const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Shows the hourglass until the end of the scope.
+    class WaitCursor {
+    public:
+        WaitCursor();
+        ~WaitCursor();
+        WaitCursor(const WaitCursor&) = delete;
+        WaitCursor& operator=(const WaitCursor&) = delete;
+    };
+
+private:
+    bool dispatchShortcut(QWidget* from, QKeyEvent* key);
+    void showMenu(QWidget* widget, const QPoint& pos);
+
+    QTableView* grid_ = nullptr;
+    QueryTableModel* model_ = nullptr;
+    QHBoxLayout* toolBarLayout_ = nullptr;
+    QHash<QWidget*, QPointer<QMenu>> menus_;
+};
+
+}  // namespace search
