@@ -125,8 +125,10 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     footerRow->addWidget(cxGrid1Footer);
     footerRow->addStretch(1);
     box->addWidget(footer);
-    connect(DS_Inconsistencia.get(), &QAbstractItemModel::modelReset, this,
-            [this] { updateFooter(); });
+    connect(DS_Inconsistencia.get(), &QAbstractItemModel::modelReset, this, [this] {
+        updateFooter();
+        applyColumnWidths();
+    });
 
     buildReport();
     connect(B_Imprime, &QToolButton::clicked, this,
@@ -162,6 +164,14 @@ QString TF_ProcessarContabilizacaoInconsistencia::footerText(int rows) {
 void TF_ProcessarContabilizacaoInconsistencia::updateFooter() {
     cxGrid1Footer->setText(
         footerText(Q_Inconsistencia.active() ? Q_Inconsistencia.rowsFetched() : 0));
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::applyColumnWidths() {
+    // The description takes the rest (the last column stretches).
+    const auto& columns = DS_Inconsistencia->columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].width >= 0)
+            cxGrid1DBTableView1->setColumnWidth(static_cast<int>(i), columns[i].width);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::resizeEvent(QResizeEvent* event) {

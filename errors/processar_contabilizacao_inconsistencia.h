@@ -52,6 +52,7 @@ protected:
 private:
     void buildReport();
     void updateFooter();
+    void applyColumnWidths();
 };
 
 // The latest list created (null once destroyed).
