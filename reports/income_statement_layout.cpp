@@ -1,5 +1,6 @@
 #include "reports/income_statement_layout.h"
 
+#include "report/data_pipeline.h"
 #include "report/event_context.h"
 
 using report::Align;
@@ -457,6 +458,10 @@ void IncomeStatementLayout::buildExpenseList(report::DataPipeline* pipeline) {
 
     Band& summary = list.summary;
     summary.height = mm(4.2);
+    // An empty list prints nothing, not even a total of zeros under the family list's.
+    summary.beforePrint = [](report::EventContext& ctx, Band& band) {
+        band.visible = ctx.report().pipeline && !ctx.report().pipeline->eof();
+    };
     summary.add(hline(0, 0, kFullWidth));
     summary.add(hline(0, 3.7, kFullWidth));
     summary.add(label({}, QStringLiteral("TOTAL"), 1.8, 0.6, font(7, true)));

@@ -66,3 +66,8 @@ void ReportDatabase::setCurrentCompany(const engine::Value& company) {
 double ReportDatabase::day(int year, int month, int dayOfMonth) {
     return engine::DateTime::fromCivil({year, month, dayOfMonth, 0, 0, 0, 0});
 }
+
+ReportDatabase& incomeStatementDatabase() {
+    static ReportDatabase db(CTB_REPORTS_FIXTURE);
+    return db;
+}

@@ -40,3 +40,7 @@ private:
     engine::DatabaseHandle* handle_ = nullptr;
     std::unique_ptr<engine::Database> alias_;
 };
+
+// The income statement's fixture (income_statement_fixture.sql), made once for the whole test
+// program; tests read it and put the session's current company back to 1 when they change it.
+ReportDatabase& incomeStatementDatabase();

@@ -15,12 +15,7 @@ namespace {
 
 class IncomeStatementSql : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { db = new ReportDatabase(CTB_REPORTS_FIXTURE); }
-    static void TearDownTestSuite() {
-        delete db;
-        db = nullptr;
-    }
-    static ReportDatabase* db;
+    static void SetUpTestSuite() { incomeStatementDatabase(); }
 
     // Opens `sql` over the module's alias with the parameters typed as the run routine types
     // them.
@@ -45,8 +40,6 @@ protected:
         return q;
     }
 };
-
-ReportDatabase* IncomeStatementSql::db = nullptr;
 
 const double kMarch15 = ReportDatabase::day(2024, 3, 15);
 const double kMarch1 = ReportDatabase::day(2024, 3, 1);
