@@ -152,7 +152,6 @@ IncomeStatementLayout::IncomeStatementLayout(const Pipelines& pipelines)
     expenses.name = QStringLiteral("ppSubReport1");
     expenses.top = mm(7.7);
     expenses.subReport = expenseList_;
-    expenses.followsPrevious = true;
     statement.footer.add(families);
     statement.footer.add(expenses);
     report_->groups.push_back(std::move(statement));
