@@ -75,7 +75,8 @@ public:
         : window_(std::move(window)), act_(std::move(act)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QWidget* w = window_();
-            if (w && w->isVisible()) {
+            // Window shortcuts (Escape among them) reach only the active window.
+            if (w && w->isVisible() && w->isActiveWindow()) {
                 timer_.stop();
                 act_();
             }
