@@ -28,6 +28,13 @@ public:
                                               double warehouse, double material, double date);
     // A quantity in an entry unit converted to the material's stock unit; null when no
     // conversion is known.
+    // The conversion of a unit into another, the material's own before the general one, by the
+    // units in capitals (an index on those expressions serves it).
+    static constexpr const char* kConversionLookup =
+        "SELECT fator FROM \"tavro_mat.unidade_conversao\" "
+        "WHERE upper(unidade_origem) = ? AND upper(unidade_destino) = ? "
+        "AND (codigo_material = ? OR codigo_material IS NULL) "
+        "ORDER BY codigo_material IS NULL LIMIT 1";
     static std::optional<double> quantidadeConvertida(engine::RoutineContext& ctx, double material,
                                                       double quantity, const std::string& unit);
 };

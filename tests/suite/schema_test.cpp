@@ -7,6 +7,7 @@
 
 #include "engine/param_list.h"
 #include "engine/sqlite/sqlite_driver.h"
+#include "suite/stock_routines.h"
 #include "suite_fixture.h"
 
 using namespace suite_test;
@@ -192,6 +193,34 @@ TEST_F(SchemaTest, VersionIsRecordedAndRecognised) {
     const auto info = suite::Schema::inspectFile(path);
     EXPECT_EQ(info.kind, suite::SchemaInfo::Kind::Suite);
     EXPECT_EQ(info.version, suite::Schema::kVersion);
+}
+
+// The unit-conversion routine's lookup by upper-cased units reads an index, not the whole table;
+// a database of the first schema gets that index when it is brought up to date.
+TEST_F(SchemaTest, UnitConversionLookupReadsItsIndexAlsoAfterAnUpgrade) {
+    const auto path = dir_.file("suite.db");
+    SuiteDb db(path);
+    auto plan = [&] {
+        sqlite3_stmt* stmt = nullptr;
+        const std::string sql =
+            std::string("EXPLAIN QUERY PLAN ") + suite::StockRoutines::kConversionLookup;
+        std::string out;
+        if (sqlite3_prepare_v2(db.connection().sqliteHandle(), sql.c_str(), -1, &stmt, nullptr) !=
+            SQLITE_OK)
+            return std::string(sqlite3_errmsg(db.connection().sqliteHandle()));
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            out += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)) + std::string("\n");
+        sqlite3_finalize(stmt);
+        return out;
+    };
+    EXPECT_NE(plan().find("USING INDEX ix_unidade_conversao_upper"), std::string::npos) << plan();
+    // The same database as the first schema made it.
+    db.exec("DROP INDEX \"ix_unidade_conversao_upper\"");
+    db.exec("UPDATE \"tavro.versao_esquema\" SET versao = 1");
+    EXPECT_EQ(plan().find("ix_unidade_conversao_upper"), std::string::npos);
+    suite::Schema::ensureCurrent(db.connection());
+    EXPECT_EQ(suite::Schema::inspect(db.connection().sqliteHandle()).version, 2);
+    EXPECT_NE(plan().find("USING INDEX ix_unidade_conversao_upper"), std::string::npos) << plan();
 }
 
 TEST_F(SchemaTest, AScratchFileIsNoSuiteDatabase) {
