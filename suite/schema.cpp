@@ -74,7 +74,14 @@ void createExpressionIndexes(engine::RoutineContext& ctx) {
 using Upgrade = std::function<void(engine::RoutineContext&)>;
 const std::vector<std::pair<int, Upgrade>>& upgrades() {
     static const std::vector<std::pair<int, Upgrade>> list = {
-        {1, createExpressionIndexes},
+        // Entry notes by date alone (advances settled against the month's notes, of any
+        // company), and the unit conversions by upper-cased units.
+        {1,
+         [](engine::RoutineContext& ctx) {
+             ctx.run(
+                 "CREATE INDEX ix_nota_entrada_entrada ON tavro_mat.nota_entrada (data_entrada)");
+             createExpressionIndexes(ctx);
+         }},
     };
     return list;
 }
