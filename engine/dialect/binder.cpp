@@ -5,6 +5,7 @@
 #include "engine/database_error.h"
 #include "engine/dialect/builtin_function.h"
 #include "engine/dialect/catalog.h"
+#include "engine/dialect/expr_walk.h"
 #include "engine/dialect/outer_join_rewriter.h"
 #include "engine/name_compare.h"
 #include "engine/routine_registry.h"
@@ -475,99 +476,227 @@ void Binder::bindBlock(QueryBlock& qb, std::vector<OrderItem>* orderBy, Scope* o
     }
     OuterJoinRewriter::rewrite(qb);
     extractRownum(qb);
+    checkGrouping(qb, orderBy, scope.items);
     markersAllowed_ = savedMarkers;
 }
 
+namespace {
+
+bool isAggregate(const Expr& e) { return e.kind == Expr::Kind::Function && e.aggregate; }
+bool isAnalytic(const Expr& e) { return e.kind == Expr::Kind::Function && e.over != nullptr; }
+
+// An aggregate with an aggregate in its arguments: MAX(COUNT(*)).
+bool isOuterAggregate(const Expr& e) {
+    if (!isAggregate(e)) return false;
+    for (const auto& a : e.args)
+        if (a && ExprWalk::find(*a, isAggregate)) return true;
+    return false;
+}
+
+// A value that does not change from row to row of the block: no column, pseudocolumn,
+// subquery, aggregate or analytic function.
+bool isRowIndependent(const Expr& e) {
+    using K = Expr::Kind;
+    return !ExprWalk::find(e, [](const Expr& x) {
+        return x.kind == K::Column || x.kind == K::Rowid || x.kind == K::Rownum ||
+               x.kind == K::Subquery || x.kind == K::Exists || x.kind == K::InSelect ||
+               isAggregate(x) || isAnalytic(x);
+    });
+}
+
+// The same expression, as the server matches a select-list expression with a GROUP BY one.
+bool sameExpr(const Expr& a, const Expr& b) {
+    std::vector<std::pair<const Expr*, const Expr*>> stack{{&a, &b}};
+    while (!stack.empty()) {
+        auto [x, y] = stack.back();
+        stack.pop_back();
+        if (!x || !y) {
+            if (x != y) return false;
+            continue;
+        }
+        if (x->kind != y->kind || x->op != y->op || x->args.size() != y->args.size() ||
+            x->distinct != y->distinct || x->starArg != y->starArg || x->negated != y->negated ||
+            x->over || y->over || x->select || y->select)
+            return false;
+        if (x->kind == Expr::Kind::Column || x->kind == Expr::Kind::Rowid) {
+            if (x->source != y->source || x->physical != y->physical) return false;
+            continue;
+        }
+        if (x->kind == Expr::Kind::Function) {
+            if (x->names.size() != y->names.size()) return false;
+            for (std::size_t i = 0; i < x->names.size(); ++i)
+                if (x->names[i].text != y->names[i].text) return false;
+        }
+        for (std::size_t i = 0; i < x->args.size(); ++i)
+            stack.emplace_back(x->args[i].get(), y->args[i].get());
+        stack.emplace_back(x->operand.get(), y->operand.get());
+        stack.emplace_back(x->elseExpr.get(), y->elseExpr.get());
+    }
+    return true;
+}
+
+}  // namespace
+
+// ROWNUM numbers the rows that pass the other conditions, in the order they come: a condition
+// on it keeps the rows up to the first number for which it is false (ROWNUM > 1 keeps none).
+// Conditions comparing ROWNUM with a value free of columns become the block's row limit.
 void Binder::extractRownum(QueryBlock& qb) {
     if (!qb.where) return;
     std::vector<ExprPtr> conjuncts;
     OuterJoinRewriter::splitConjuncts(std::move(qb.where), conjuncts);
     std::vector<ExprPtr> kept;
     for (auto& c : conjuncts) {
-        if (c->kind == Expr::Kind::Binary && c->args.size() == 2) {
-            Expr* l = c->args[0].get();
-            Expr* r = c->args[1].get();
-            std::string op = c->op;
-            if (r->kind == Expr::Kind::Rownum && l->kind != Expr::Kind::Rownum) {
-                std::swap(l, r);
-                if (op == ">=")
-                    op = "<=";
-                else if (op == ">")
-                    op = "<";
-                else if (op == "<=")
-                    op = ">=";
-                else if (op == "<")
-                    op = ">";
-            }
-            const bool limitValue = r->kind == Expr::Kind::Number || r->kind == Expr::Kind::Bind;
-            if (l->kind == Expr::Kind::Rownum && limitValue &&
-                (op == "<=" || op == "<" || op == "=")) {
-                if (qb.rownumLimit)
-                    throw DatabaseError(
-                        "ORA-00600: internal error code, arguments: [several ROWNUM conditions]");
-                if (op == "=") {
-                    // ROWNUM = 1 keeps one row; ROWNUM = n for any other n keeps none
-                    auto one = std::make_unique<Expr>();
-                    one->kind = Expr::Kind::Number;
-                    one->op = "1";
-                    auto cond = std::make_unique<Expr>();
-                    cond->kind = Expr::Kind::Binary;
-                    cond->op = "=";
-                    cond->args.push_back(c->args[l == c->args[0].get() ? 1 : 0]
-                                             ? std::move(c->args[l == c->args[0].get() ? 1 : 0])
-                                             : nullptr);
-                    cond->args.push_back(std::move(one));
-                    auto caseExpr = std::make_unique<Expr>();
-                    caseExpr->kind = Expr::Kind::Case;
-                    caseExpr->args.push_back(std::move(cond));
-                    auto lim = std::make_unique<Expr>();
-                    lim->kind = Expr::Kind::Number;
-                    lim->op = "1";
-                    caseExpr->args.push_back(std::move(lim));
-                    auto zero = std::make_unique<Expr>();
-                    zero->kind = Expr::Kind::Number;
-                    zero->op = "0";
-                    caseExpr->elseExpr = std::move(zero);
-                    qb.rownumLimit = std::move(caseExpr);
-                    qb.rownumLimitInclusive = true;
-                } else {
-                    qb.rownumLimit = std::move(c->args[l == c->args[0].get() ? 1 : 0]);
-                    qb.rownumLimitInclusive = op == "<=";
+        const bool rownumLeft = c->args.size() >= 2 && c->args[0]->kind == Expr::Kind::Rownum;
+        if (c->kind == Expr::Kind::Binary && c->args.size() == 2 &&
+            (c->op == "=" || c->op == "<>" || c->op == "<" || c->op == "<=" || c->op == ">" ||
+             c->op == ">=")) {
+            const bool rownumRight = c->args[1]->kind == Expr::Kind::Rownum;
+            if (rownumLeft != rownumRight && isRowIndependent(*c->args[rownumLeft ? 1 : 0])) {
+                std::string op = c->op;
+                if (rownumRight) {  // n < ROWNUM is ROWNUM > n
+                    static const char* const flipped[][2] = {
+                        {"<", ">"}, {"<=", ">="}, {">", "<"}, {">=", "<="}};
+                    for (const auto& f : flipped)
+                        if (op == f[0]) {
+                            op = f[1];
+                            break;
+                        }
                 }
+                qb.rownumConditions.emplace_back(op, std::move(c->args[rownumLeft ? 1 : 0]));
                 continue;
             }
         }
-        // ROWNUM anywhere else in the WHERE clause
-        std::vector<Expr*> stack{c.get()};
-        while (!stack.empty()) {
-            Expr* e = stack.back();
-            stack.pop_back();
-            if (e->kind == Expr::Kind::Rownum)
-                throw DatabaseError(
-                    "ORA-00600: internal error code, arguments: [ROWNUM condition not supported]");
-            for (auto& a : e->args)
-                if (a) stack.push_back(a.get());
-            if (e->operand) stack.push_back(e->operand.get());
-            if (e->elseExpr) stack.push_back(e->elseExpr.get());
+        if (c->kind == Expr::Kind::Between && !c->negated && rownumLeft &&
+            isRowIndependent(*c->args[1]) && isRowIndependent(*c->args[2])) {
+            qb.rownumConditions.emplace_back(">=", std::move(c->args[1]));
+            qb.rownumConditions.emplace_back("<=", std::move(c->args[2]));
+            continue;
         }
+        if (ExprWalk::find(*c, [](const Expr& x) { return x.kind == Expr::Kind::Rownum; }))
+            throw DatabaseError(
+                "ORA-00600: internal error code, arguments: [ROWNUM condition not supported]");
         kept.push_back(std::move(c));
     }
     qb.where = OuterJoinRewriter::joinConjuncts(std::move(kept));
-    if (qb.rownumLimit && (!qb.groupBy.empty() || qb.having))
-        throw DatabaseError("ORA-00600: internal error code, arguments: [ROWNUM with GROUP BY]");
-    if (qb.rownumLimit)
-        for (auto& item : qb.items) {
-            std::vector<Expr*> stack{item.expr.get()};
-            while (!stack.empty()) {
-                Expr* e = stack.back();
-                stack.pop_back();
-                if (e->aggregate)
-                    throw DatabaseError(
-                        "ORA-00600: internal error code, arguments: [ROWNUM with an aggregate]");
-                for (auto& a : e->args)
-                    if (a) stack.push_back(a.get());
-            }
+}
+
+// The server's rules for aggregates: none in WHERE, GROUP BY or a join condition (ORA-00934),
+// no analytic function there either (ORA-30483); in a grouped block every expression of the
+// select list, HAVING and ORDER BY is built from GROUP BY expressions, aggregates and constants
+// (ORA-00937 without GROUP BY, ORA-00979 with it); aggregates nest one level, and only with GROUP
+// BY (ORA-00978, ORA-00935).
+void Binder::checkGrouping(QueryBlock& qb, const std::vector<OrderItem>* orderBy,
+                           const std::vector<TableRef*>& leaves) {
+    auto refuseIn = [](Expr* e) {
+        if (!e) return;
+        if (ExprWalk::find(*e, isAggregate))
+            throw DatabaseError("ORA-00934: group function is not allowed here");
+        if (ExprWalk::find(*e, isAnalytic))
+            throw DatabaseError("ORA-30483: window  functions are not allowed here");
+    };
+    refuseIn(qb.where.get());
+    for (auto& g : qb.groupBy) refuseIn(g.get());
+    for (auto& [op, v] : qb.rownumConditions) refuseIn(v.get());
+    {
+        std::vector<TableRef*> tables;
+        for (auto& t : qb.from) tables.push_back(t.get());
+        while (!tables.empty()) {
+            TableRef* t = tables.back();
+            tables.pop_back();
+            refuseIn(t->on.get());
+            if (t->left) tables.push_back(t->left.get());
+            if (t->right) tables.push_back(t->right.get());
         }
+    }
+    if (qb.having && ExprWalk::find(*qb.having, isAnalytic))
+        throw DatabaseError("ORA-30483: window  functions are not allowed here");
+
+    // the expressions evaluated once per group
+    std::vector<Expr*> grouped;
+    for (auto& i : qb.items)
+        if (i.expr) grouped.push_back(i.expr.get());
+    if (orderBy)
+        for (auto& o : *orderBy)
+            if (o.expr->outputRef < 0) grouped.push_back(o.expr.get());
+    bool nested = false;
+    for (Expr* e : grouped)
+        if (ExprWalk::find(*e, isOuterAggregate)) nested = true;
+    if (qb.having && ExprWalk::find(*qb.having, isOuterAggregate))
+        throw DatabaseError("ORA-00935: group function is nested too deeply");
+    for (Expr* e : grouped)
+        if (const Expr* outer = ExprWalk::find(*e, isOuterAggregate))
+            for (const auto& a : outer->args)
+                if (a)
+                    if (const Expr* inner = ExprWalk::find(*a, isAggregate))
+                        for (const auto& b : inner->args)
+                            if (b && ExprWalk::find(*b, isAggregate))
+                                throw DatabaseError(
+                                    "ORA-00935: group function is nested too deeply");
+    if (nested && qb.groupBy.empty())
+        throw DatabaseError("ORA-00978: nested group function without GROUP BY");
+    bool aggregates = !qb.groupBy.empty();
+    for (Expr* e : grouped) aggregates = aggregates || ExprWalk::find(*e, isAggregate);
+    if (qb.having) aggregates = true;
+    if (!aggregates) return;
+    qb.grouped = true;
+    qb.nestedAggregates = nested;
+
+    const char* const notGrouped = qb.groupBy.empty()
+                                       ? "ORA-00937: not a single-group group function"
+                                       : "ORA-00979: not a GROUP BY expression";
+    auto isGroupExpr = [&](const Expr& e) {
+        for (const auto& g : qb.groupBy)
+            if (sameExpr(e, *g)) return true;
+        return false;
+    };
+    const std::vector<const TableRef*> sources(leaves.begin(), leaves.end());
+    auto isLeaf = [&](const TableRef* t) {
+        for (const TableRef* l : sources)
+            if (l == t) return true;
+        return false;
+    };
+    // an expression valid in each group: GROUP BY expressions, aggregates, constants, columns of
+    // enclosing blocks and what is built from them
+    auto checkGroupLevel = [&](const Expr& root) {
+        std::vector<const Expr*> stack{&root};
+        while (!stack.empty()) {
+            const Expr* e = stack.back();
+            stack.pop_back();
+            if (isGroupExpr(*e) || isAggregate(*e)) continue;
+            if ((e->kind == Expr::Kind::Column || e->kind == Expr::Kind::Rowid) &&
+                isLeaf(e->source))
+                throw DatabaseError(notGrouped);
+            if (e->select)
+                for (const Expr* c : ExprWalk::columnsReading(*e->select, sources))
+                    if (!isGroupExpr(*c)) throw DatabaseError(notGrouped);
+            ExprWalk::pushChildren(*e, stack);
+        }
+    };
+    if (qb.having) checkGroupLevel(*qb.having);
+    if (!nested) {
+        for (Expr* e : grouped) checkGroupLevel(*e);
+        return;
+    }
+    // with nested aggregates the block yields one row: only aggregates of the groups' values
+    // and constants
+    for (const Expr* root : grouped) {
+        std::vector<const Expr*> stack{root};
+        while (!stack.empty()) {
+            const Expr* e = stack.back();
+            stack.pop_back();
+            if (isOuterAggregate(*e)) {
+                for (const auto& a : e->args)
+                    if (a) checkGroupLevel(*a);
+                continue;
+            }
+            if (isAggregate(*e) ||
+                ((e->kind == Expr::Kind::Column || e->kind == Expr::Kind::Rowid) &&
+                 isLeaf(e->source)) ||
+                (e->select && !ExprWalk::columnsReading(*e->select, sources).empty()))
+                throw DatabaseError("ORA-00937: not a single-group group function");
+            ExprWalk::pushChildren(*e, stack);
+        }
+    }
 }
 
 // ------------------------------------------------------------------ expressions
