@@ -1,5 +1,6 @@
 #include "engine/dialect/binder.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/database_error.h"
@@ -74,6 +75,13 @@ bool sameFamily(SqlType a, SqlType b) {
     return family(a) == family(b);
 }
 
+// A name given twice in a list of columns (ORA-00957).
+void refuseDuplicates(const std::vector<std::string>& names) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (std::size_t j = i + 1; j < names.size(); ++j)
+            if (names[i] == names[j]) throw DatabaseError("ORA-00957: duplicate column name");
+}
+
 [[noreturn]] void inconsistent(SqlType expected, SqlType got) {
     throw DatabaseError(std::string("ORA-00932: inconsistent datatypes: expected ") +
                         typeName(expected) + " got " + typeName(got));
@@ -143,14 +151,27 @@ void Binder::bindStatement(Statement& st) {
             if (st.table->kind == TableRef::Kind::Dual)
                 throw DatabaseError("ORA-01031: insufficient privileges");
             st.table->sqlAlias = nextAlias();
+            std::vector<std::string> listed;
             for (const auto& c : st.columns) {
                 bool ok = false;
                 for (const auto& tc : st.table->columns) ok = ok || tc.name == c.text;
                 if (!ok) throw DatabaseError("ORA-00904: \"" + c.text + "\": invalid identifier");
+                listed.push_back(c.text);
             }
+            refuseDuplicates(listed);
             Scope empty;
-            for (auto& row : st.values)
+            for (auto& row : st.values) {
                 for (auto& e : row) bindExpr(*e, empty);
+                // a value the column's type cannot take (a number into a DATE column)
+                for (std::size_t i = 0; i < row.size(); ++i) {
+                    const SourceColumn* target = nullptr;
+                    if (st.columns.empty() && i < st.table->columns.size())
+                        target = &st.table->columns[i];
+                    for (const auto& tc : st.table->columns)
+                        if (i < st.columns.size() && tc.name == st.columns[i].text) target = &tc;
+                    if (target) checkConvertible(row[i]->type, target->type);
+                }
+            }
             if (st.select) bindSelect(*st.select, nullptr);
             break;
         }
@@ -162,21 +183,48 @@ void Binder::bindStatement(Statement& st) {
             st.table->sqlAlias = nextAlias();
             Scope scope;
             scope.items.push_back(st.table.get());
+            std::vector<std::string> assigned;
             for (auto& [name, e] : st.assignments) {
-                bool ok = false;
-                for (const auto& tc : st.table->columns) ok = ok || tc.name == name.text;
-                if (!ok)
+                const SourceColumn* target = nullptr;
+                for (const auto& tc : st.table->columns)
+                    if (tc.name == name.text) target = &tc;
+                if (!target)
                     throw DatabaseError("ORA-00904: \"" + name.text + "\": invalid identifier");
+                assigned.push_back(name.text);
                 bindExpr(*e, scope);
+                checkConvertible(e->type, target->type);
             }
+            refuseDuplicates(assigned);
             if (st.where) bindExpr(*st.where, scope);
             break;
         }
-        case K::CreateTable:
+        case K::CreateTable: {
             if (catalog_.columns(physicalName(st.table->name)))
                 throw DatabaseError("ORA-00955: name is already used by an existing object");
+            std::vector<std::string> defined;
+            int primaryKeys = 0;
+            for (const auto& c : st.columnDefs) {
+                defined.push_back(c.name.text);
+                primaryKeys += c.primaryKey ? 1 : 0;
+            }
+            refuseDuplicates(defined);
+            for (const auto& k : st.constraints) {
+                primaryKeys += k.kind == "PRIMARY KEY" ? 1 : 0;
+                std::vector<std::string> keyColumns;
+                for (const auto& n : k.columns) {
+                    if (std::find(defined.begin(), defined.end(), n.text) == defined.end())
+                        throw DatabaseError("ORA-00904: \"" + n.text + "\": invalid identifier");
+                    keyColumns.push_back(n.text);
+                }
+                refuseDuplicates(keyColumns);
+            }
+            if (primaryKeys > 1)
+                throw DatabaseError("ORA-02260: table can have only one primary key");
             for (auto& c : st.columnDefs) {
                 if (c.defaultValue) {
+                    if (ExprWalk::find(*c.defaultValue,
+                                       [](const Expr& x) { return x.select != nullptr; }))
+                        throw DatabaseError("ORA-22818: subquery expressions not allowed here");
                     Scope empty;
                     bindExpr(*c.defaultValue, empty);
                 }
@@ -186,8 +234,21 @@ void Binder::bindStatement(Statement& st) {
             for (auto& c : st.constraints)
                 if (!c.references.empty())
                     c.references = {Name{resolveReferenced(c.references, st), true}};
-            if (st.select) bindSelect(*st.select, nullptr);
+            if (st.select) {
+                bindSelect(*st.select, nullptr);
+                // the new table's columns: named ones, each once
+                const Select* leftmost = st.select.get();
+                while (!leftmost->block) leftmost = leftmost->left.get();
+                std::vector<std::string> names;
+                for (const auto& item : leftmost->block->items)
+                    if (!item.hasAlias && item.expr->kind != Expr::Kind::Column)
+                        throw DatabaseError(
+                            "ORA-00998: must name this expression with a column alias");
+                for (const auto& c : st.select->output) names.push_back(c.name);
+                refuseDuplicates(names);
+            }
             break;
+        }
         case K::CreateIndex: {
             bindTableItem(*st.table);
             if (st.table->kind == TableRef::Kind::Dual)
@@ -195,6 +256,13 @@ void Binder::bindStatement(Statement& st) {
             if (catalog_.indexExists(physicalName(st.indexName)))
                 throw DatabaseError("ORA-00955: name is already used by an existing object");
             st.table->sqlAlias = "";
+            {
+                std::vector<std::string> indexed;
+                for (const auto& item : st.indexColumns)
+                    if (item.expr->kind == Expr::Kind::Column && !item.expr->names.empty())
+                        indexed.push_back(item.expr->names.back().text);
+                refuseDuplicates(indexed);
+            }
             for (auto& item : st.indexColumns) {
                 if (item.expr->kind != Expr::Kind::Column || item.expr->names.size() != 1)
                     throw DatabaseError("ORA-00904: : invalid identifier");
@@ -418,6 +486,11 @@ void Binder::bindBlock(QueryBlock& qb, std::vector<OrderItem>* orderBy, Scope* o
             sources.push_back(t);
         }
         for (TableRef* t : sources) {
+            if (t->kind == TableRef::Kind::Subquery)  // * of an inline view names each column
+                for (std::size_t i = 0; i < t->columns.size(); ++i)
+                    for (std::size_t j = i + 1; j < t->columns.size(); ++j)
+                        if (t->columns[i].name == t->columns[j].name)
+                            throw DatabaseError("ORA-00918: column ambiguously defined");
             for (const auto& c : t->columns) {
                 SelectItem x;
                 x.expr = std::make_unique<Expr>();
@@ -587,6 +660,14 @@ void Binder::extractRownum(QueryBlock& qb) {
 // BY (ORA-00978, ORA-00935).
 void Binder::checkGrouping(QueryBlock& qb, const std::vector<OrderItem>* orderBy,
                            const std::vector<TableRef*>& leaves) {
+    // SELECT DISTINCT sorts only by what it selects
+    if (qb.distinct && orderBy)
+        for (const auto& o : *orderBy) {
+            if (o.expr->outputRef >= 0) continue;
+            bool selected = false;
+            for (const auto& i : qb.items) selected = selected || sameExpr(*i.expr, *o.expr);
+            if (!selected) throw DatabaseError("ORA-01791: not a SELECTed expression");
+        }
     auto refuseIn = [](Expr* e) {
         if (!e) return;
         if (ExprWalk::find(*e, isAggregate))
@@ -737,7 +818,7 @@ void Binder::bindColumn(Expr& e, Scope& scope) {
             for (TableRef* t : s->items)
                 for (const auto& c : t->columns)
                     if (c.name == n) {
-                        if (hit && hit != t)
+                        if (hit)  // in two FROM items, or twice in an inline view
                             throw DatabaseError("ORA-00918: column ambiguously defined");
                         hit = t;
                         col = &c;
@@ -755,14 +836,19 @@ void Binder::bindColumn(Expr& e, Scope& scope) {
         bool found = true;
         TableRef* t = findItem(qualifier, scope, found);
         if (t) {
+            const SourceColumn* col = nullptr;
             for (const auto& c : t->columns)
                 if (c.name == parts.back().text) {
-                    e.source = t;
-                    e.physical = c.physical;
-                    e.type = c.type;
-                    e.blankPadded = c.blankPadded;
-                    return;
+                    if (col) throw DatabaseError("ORA-00918: column ambiguously defined");
+                    col = &c;
                 }
+            if (col) {
+                e.source = t;
+                e.physical = col->physical;
+                e.type = col->type;
+                e.blankPadded = col->blankPadded;
+                return;
+            }
             throw DatabaseError("ORA-00904: " + quotedNames(parts) + ": invalid identifier");
         }
     }
@@ -818,6 +904,30 @@ void Binder::bindFunction(Expr& e, Scope& scope) {
             if (e.distinct && !f->aggregate)
                 throw DatabaseError("ORA-30482: DISTINCT option not allowed for this function");
             e.aggregate = f->aggregate && !e.over;
+            if (f->aggregate) {
+                // aggregates and analytic functions take no analytic function as argument
+                auto analytic = [](const Expr& x) { return x.over != nullptr; };
+                for (const auto& a : e.args)
+                    if (ExprWalk::find(*a, analytic))
+                        throw DatabaseError("ORA-30483: window  functions are not allowed here");
+                if (e.over) {
+                    for (const auto& p : e.over->partition)
+                        if (ExprWalk::find(*p, analytic))
+                            throw DatabaseError(
+                                "ORA-30483: window  functions are not allowed here");
+                    for (const auto& o : e.over->order)
+                        if (ExprWalk::find(*o.expr, analytic))
+                            throw DatabaseError(
+                                "ORA-30483: window  functions are not allowed here");
+                }
+            }
+            if (e.distinct && e.over) {
+                if (!e.over->order.empty())
+                    throw DatabaseError("ORA-30487: ORDER BY not allowed here");
+                throw DatabaseError(
+                    "ORA-00600: internal error code, arguments: [DISTINCT in an analytic "
+                    "function]");
+            }
             using R = BuiltinFunction::Result;
             switch (f->result) {
                 case R::Number:
@@ -871,6 +981,24 @@ void Binder::bindFunction(Expr& e, Scope& scope) {
             if (name == "GREATEST" || name == "LEAST")
                 for (std::size_t i = 1; i < e.args.size(); ++i)
                     checkConvertible(e.args[i]->type, e.type);
+            // NVL and NVL2 convert to the type of their first value; COALESCE and NULLIF take
+            // values of one type
+            if (name == "NVL") checkConvertible(e.args[1]->type, e.args[0]->type);
+            if (name == "NVL2") checkConvertible(e.args[2]->type, e.args[1]->type);
+            if (name == "COALESCE" || name == "NULLIF") {
+                SqlType first = SqlType::Unknown;
+                for (const auto& a : e.args) {
+                    if (a->type == SqlType::Unknown) continue;
+                    if (first == SqlType::Unknown)
+                        first = a->type;
+                    else if (!sameFamily(first, a->type))
+                        inconsistent(first, a->type);
+                }
+            }
+            if (name == "ADD_MONTHS" || name == "LAST_DAY" || name == "MONTHS_BETWEEN")
+                for (std::size_t i = 0; i < e.args.size(); ++i)
+                    if ((i == 0 || name == "MONTHS_BETWEEN") && e.args[i]->type == SqlType::Number)
+                        inconsistent(SqlType::Date, SqlType::Number);
             if (name == "CAST") e.type = typeOfTypeName(e.args[1]->op);
             if (name == "CAST" && e.type == SqlType::Unknown)
                 throw DatabaseError("ORA-00902: invalid datatype");
@@ -932,7 +1060,12 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
         case K::Subquery:
         case K::Exists:
         case K::InSelect: {
-            for (auto& a : e.args) bindExpr(*a, scope);
+            for (auto& a : e.args) {
+                if (a->kind == K::Row)  // (a, b) IN (SELECT x, y ...)
+                    for (auto& x : a->args) bindExpr(*x, scope);
+                else
+                    bindExpr(*a, scope);
+            }
             const int saved = markersAllowed_;
             bindSelect(*e.select, &scope);
             markersAllowed_ = saved;
@@ -980,6 +1113,9 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
                 throw DatabaseError("ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
             return;
         case K::Binary: {
+            for (auto& a : e.args)
+                if (a->kind == K::Row)
+                    throw DatabaseError("ORA-00920: invalid relational operator");
             for (auto& a : e.args) bindExpr(*a, scope);
             const SqlType l = e.args[0]->type, r = e.args[1]->type;
             if (e.op == "+" || e.op == "-") {
@@ -1004,18 +1140,47 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
             } else if (e.op == "||") {
                 e.type = SqlType::Text;
             } else {
+                // a comparison: a number is never compared with a date
+                if ((l == SqlType::Date && r == SqlType::Number) ||
+                    (l == SqlType::Number && r == SqlType::Date))
+                    inconsistent(l, r);
                 e.type = SqlType::Unknown;
             }
             return;
         }
         case K::InList:
-        case K::Between:
+        case K::Between: {
+            // (a, b) IN ((1, 2), (3, 4)): rows of one size on both sides
+            const bool rows = e.kind == K::InList && e.args[0]->kind == K::Row;
+            for (std::size_t i = 0; i < e.args.size(); ++i) {
+                const Expr& a = *e.args[i];
+                const bool fits = rows ? a.kind == K::Row && a.args.size() == e.args[0]->args.size()
+                                       : a.kind != K::Row;
+                if (!fits) throw DatabaseError("ORA-00920: invalid relational operator");
+            }
+            for (auto& a : e.args) {
+                if (a->kind == K::Row)
+                    for (auto& x : a->args) bindExpr(*x, scope);
+                else
+                    bindExpr(*a, scope);
+            }
+            for (std::size_t i = 1; i < e.args.size() && !rows; ++i) {
+                const SqlType l = e.args[0]->type, r = e.args[i]->type;
+                if ((l == SqlType::Date && r == SqlType::Number) ||
+                    (l == SqlType::Number && r == SqlType::Date))
+                    inconsistent(l, r);
+            }
+            e.type = SqlType::Unknown;
+            return;
+        }
         case K::Like:
         case K::IsNull:
-        case K::Row:
             for (auto& a : e.args) bindExpr(*a, scope);
             e.type = SqlType::Unknown;
             return;
+        case K::Row:
+            // a list of values stands only on the left of IN
+            throw DatabaseError("ORA-00907: missing right parenthesis");
     }
 }
 

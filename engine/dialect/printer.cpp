@@ -392,8 +392,12 @@ std::string Printer::block(const QueryBlock& qb, const std::vector<OrderItem>* o
     std::string grouping;
     if (!qb.groupBy.empty()) {
         grouping += " GROUP BY ";
-        for (std::size_t i = 0; i < qb.groupBy.size(); ++i)
-            grouping += (i ? ", " : "") + expr(*qb.groupBy[i]);
+        for (std::size_t i = 0; i < qb.groupBy.size(); ++i) {
+            // GROUP BY 1 groups by the constant 1, not by the first column as SQLite reads it
+            const Expr& g = *qb.groupBy[i];
+            grouping += (i ? ", " : "") +
+                        (g.kind == Expr::Kind::Number ? "(" + expr(g) + " + 0)" : expr(g));
+        }
     }
     if (qb.having) grouping += " HAVING " + expr(*qb.having);
     if (qb.nestedAggregates) {
@@ -689,6 +693,7 @@ std::string Printer::function(const Expr& e) {
         return std::string("count(") + (e.starArg ? "*" : distinct + expr(*e.args[0])) + ")" + over;
     if (name == "MIN" || name == "MAX")
         return lower(name) + "(" + distinct + expr(*e.args[0]) + ")" + over;
+    if (name == "NTILE") return "ntile(ctb_ntile_buckets(" + expr(*e.args[0]) + "))" + over;
     return lower(name) + "(" + args(e) + ")" + over;
 }
 

@@ -788,6 +788,18 @@ void fnRownumLimit(sqlite3_context* ctx, int, sqlite3_value** argv) {
     });
 }
 
+// NTILE's number of buckets: whole, at least 1 (ORA-01428 otherwise).
+void fnNtileBuckets(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        const double v = number(ctx, argv[0]);
+        if (!(v >= 1))
+            throw Failure{"ORA-01428: argument '" + NumberText::toText(v, decimalSeparator(ctx)) +
+                          "' is out of range"};
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(std::min(std::trunc(v), 9e18)));
+    });
+}
+
 // ---- aggregates
 
 // SUM with compensated summation, rounded to the amounts' decimal precision; exact on integers.
@@ -947,6 +959,7 @@ void SqlFunctions::install(sqlite3* db) {
     define(db, "ctb_months_between", 2, fnMonthsBetween, false);
     define(db, "ctb_extract", 2, fnExtract, false);
     define(db, "ctb_rownum_limit", 2, fnRownumLimit);
+    define(db, "ctb_ntile_buckets", 1, fnNtileBuckets);
     sqlite3_create_window_function(db, "ctb_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    sumStep, sumValue, sumValue, sumInverse, nullptr);
     sqlite3_create_function_v2(db, "ctb_one", 1, SQLITE_UTF8, nullptr, nullptr, oneStep, oneFinal,

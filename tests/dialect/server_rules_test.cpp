@@ -667,4 +667,219 @@ class Grouping : public ::testing::TestWithParam<RuleCase> {};
 TEST_P(Grouping, AsTheServerAnswers) { check(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Rules, Grouping, ::testing::ValuesIn(kGrouping), caseName);
 
+// ---- Statements the server refuses: refused with the server's message, never SQLite's.
+// Database Error Messages for each code; SQL Language Reference: Analytic Functions (the
+// windowing clause needs an order_by_clause, its bounds run from UNBOUNDED PRECEDING to
+// UNBOUNDED FOLLOWING, RANGE with an offset takes one ORDER BY expression, DISTINCT takes no
+// ORDER BY), CREATE TABLE (columns named once, one primary key, constraints on its own columns,
+// no subquery in DEFAULT, AS SELECT names every expression), INSERT and UPDATE (a column once),
+// SELECT (DISTINCT sorts by selected expressions), GROUP BY of a constant, Data Type Comparison
+// Rules and Implicit Data Conversion (no NUMBER to DATE), NVL, COALESCE and NULLIF.
+const RuleCase kRefusals[] = {
+    {"list_of_values_outside_in",
+     {},
+     "select (1, 2) from dual",
+     {},
+     "ORA-00907: missing right parenthesis"},
+    {"list_of_values_compared",
+     {},
+     "select * from n where (id, t) = (1, 'abc')",
+     {},
+     "ORA-00920: invalid relational operator"},
+    {"list_of_values_in_lists",
+     {},
+     "select count(*) from n where (id, t) in ((1, 'abc'), (2, '07'), (3, 'x'))",
+     {{"2"}}},
+    {"list_of_values_of_another_size",
+     {},
+     "select count(*) from n where (id, t) in ((1, 2, 3))",
+     {},
+     "ORA-00920: invalid relational operator"},
+    {"distinct_analytic_with_order_by",
+     {},
+     "select count(distinct id) over (order by id) from n",
+     {},
+     "ORA-30487: ORDER BY not allowed here"},
+    {"analytic_inside_analytic",
+     {},
+     "select sum(row_number() over (order by id)) over () from n",
+     {},
+     "ORA-30483: window  functions are not allowed here"},
+    {"analytic_inside_aggregate",
+     {},
+     "select sum(row_number() over (order by id)) from n",
+     {},
+     "ORA-30483: window  functions are not allowed here"},
+    {"group_by_a_constant", {}, "select count(*) from n group by 1", {{"2"}}},
+    {"inline_view_naming_a_column_twice",
+     {},
+     "select * from (select id, id from n)",
+     {},
+     "ORA-00918: column ambiguously defined"},
+    {"table_with_a_column_twice",
+     {},
+     "create table tavro.t (x number, x number)",
+     {},
+     "ORA-00957: duplicate column name"},
+    {"insert_naming_a_column_twice",
+     {},
+     "insert into n (id, id) values (1, 2)",
+     {},
+     "ORA-00957: duplicate column name"},
+    {"update_setting_a_column_twice",
+     {},
+     "update n set id = 1, id = 2",
+     {},
+     "ORA-00957: duplicate column name"},
+    {"index_on_a_column_twice",
+     {},
+     "create index tavro.ix_n on n (id, id)",
+     {},
+     "ORA-00957: duplicate column name"},
+    {"two_primary_keys",
+     {},
+     "create table tavro.t (x number primary key, y number primary key)",
+     {},
+     "ORA-02260: table can have only one primary key"},
+    {"constraint_on_an_unknown_column",
+     {},
+     "create table tavro.t (x number, constraint c1 unique (y))",
+     {},
+     "ORA-00904: \"Y\": invalid identifier"},
+    {"subquery_as_default",
+     {},
+     "create table tavro.t (x number default (select 1 from dual))",
+     {},
+     "ORA-22818: subquery expressions not allowed here"},
+    {"table_as_select_of_an_unnamed_expression",
+     {},
+     "create table tavro.t as select count(*) from n",
+     {},
+     "ORA-00998: must name this expression with a column alias"},
+    {"table_as_select_of_named_expressions",
+     {"create table tavro.t as select count(*) c from n"},
+     "select c from t",
+     {{"2"}}},
+    {"window_ending_before_unbounded_preceding",
+     {},
+     "select first_value(id) over (order by id rows between 1 preceding and unbounded preceding) "
+     "from n",
+     {},
+     "ORA-00905: missing keyword"},
+    {"window_of_rows_following_alone",
+     {},
+     "select sum(id) over (order by id rows 2 following) from n",
+     {},
+     "ORA-00905: missing keyword"},
+    {"range_offset_with_two_sort_keys",
+     {},
+     "select sum(id) over (order by id, t range between 1 preceding and current row) from n",
+     {},
+     "ORA-30486: invalid window aggregation group in the window specification"},
+    {"window_without_order_by",
+     {},
+     "select sum(id) over (rows 1 preceding) from n",
+     {},
+     "ORA-00907: missing right parenthesis"},
+    {"window_ending_before_it_starts_is_empty",
+     {},
+     "select count(id) over (order by id rows between current row and 1 preceding) from n",
+     {{"0"}, {"0"}}},
+    {"ntile_of_no_bucket",
+     {},
+     "select ntile(0) over (order by id) from n",
+     {},
+     "ORA-01428: argument '0' is out of range"},
+    {"window_of_a_fraction_of_rows",
+     {},
+     "select sum(id) over (order by id rows 1.5 preceding) from n",
+     {{"1"}, {"3"}}},
+    {"distinct_sorted_by_what_it_does_not_select",
+     {},
+     "select distinct id from n order by v",
+     {},
+     "ORA-01791: not a SELECTed expression"},
+    {"date_compared_with_number",
+     {},
+     "select * from dual where sysdate = 1",
+     {},
+     "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+    {"date_in_a_list_of_numbers",
+     {},
+     "select count(*) from n where d in (1, 2)",
+     {},
+     "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+    {"nvl_of_a_date_and_a_number",
+     {},
+     "select nvl(sysdate, 1) from dual",
+     {},
+     "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+    {"coalesce_of_a_number_and_text",
+     {},
+     "select coalesce(1, 'a') from dual",
+     {},
+     "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+    {"nullif_of_a_number_and_text",
+     {},
+     "select nullif(1, 'a') from dual",
+     {},
+     "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+    {"number_into_a_date_column",
+     {},
+     "insert into n (id, d) values (3, 1)",
+     {},
+     "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+    {"number_set_into_a_date_column",
+     {},
+     "update n set d = 5",
+     {},
+     "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+    {"add_months_of_a_number",
+     {},
+     "select add_months(1, 1) from dual",
+     {},
+     "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+};
+
+class Refusals : public ::testing::TestWithParam<RuleCase> {};
+TEST_P(Refusals, AsTheServerAnswers) { check(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Rules, Refusals, ::testing::ValuesIn(kRefusals), caseName);
+
+// The net under the binder: what SQLite still refuses reaches the caller in the server's words.
+// SQLite's messages below are those it gave for translations of the statements in kRefusals
+// before the binder refused them.
+TEST(SqliteRefusals, InTheServersWords) {
+    using engine::dialect::OracleTranslator;
+    const std::pair<const char*, const char*> cases[] = {
+        {"row value misused", "ORA-00920: invalid relational operator"},
+        {"misuse of window function row_number()",
+         "ORA-30483: window  functions are not allowed here"},
+        {"aggregate functions are not allowed in the GROUP BY clause",
+         "ORA-00934: group function is not allowed here"},
+        {"duplicate column name: x", "ORA-00957: duplicate column name"},
+        {"table \"tavro.t3\" has more than one primary key",
+         "ORA-02260: table can have only one primary key"},
+        {"unsupported frame specification",
+         "ORA-30486: invalid window aggregation group in the window specification"},
+        {"no such column: t1.nada", "ORA-00904: \"NADA\": invalid identifier"},
+        {"near \"PRECEDING\": syntax error", "ORA-00900: invalid SQL statement"},
+    };
+    for (const auto& [sqlite, server] : cases)
+        EXPECT_EQ(OracleTranslator::serverMessage(sqlite), server) << sqlite;
+}
+
+// A refusal that reaches SQLite's prepare is answered by the translation, in the server's words:
+// here a connection that lacks the dialect's functions.
+TEST(SqliteRefusals, TranslationPreparesEachStep) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    try {
+        engine::dialect::OracleTranslator::translateUncached("select 'a' || 'b' from dual", db);
+        ADD_FAILURE() << "no error";
+    } catch (const engine::DatabaseError& e) {
+        EXPECT_STREQ(e.what(), "ORA-00904: \"CTB_CONCAT\": invalid identifier");
+    }
+    sqlite3_close(db);
+}
+
 }  // namespace
