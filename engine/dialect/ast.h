@@ -141,8 +141,11 @@ struct QueryBlock {
     ExprPtr where;
     std::vector<ExprPtr> groupBy;
     ExprPtr having;
-    ExprPtr rownumLimit;  // set by the binder from ROWNUM conditions
-    bool rownumLimitInclusive = true;
+    // Set by the binder: the ROWNUM conditions of the WHERE clause (ROWNUM <op> value, the
+    // value free of columns), which keep the first rows that pass the other conditions.
+    std::vector<std::pair<std::string, ExprPtr>> rownumConditions;
+    bool grouped = false;              // GROUP BY or an aggregate: one row per group
+    bool nestedAggregates = false;     // MAX(COUNT(*)): aggregates over the groups' aggregates
     std::vector<SourceColumn> output;  // set by the binder
 };
 

@@ -1,10 +1,12 @@
 #include "engine/dialect/binder.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/database_error.h"
 #include "engine/dialect/builtin_function.h"
 #include "engine/dialect/catalog.h"
+#include "engine/dialect/expr_walk.h"
 #include "engine/dialect/outer_join_rewriter.h"
 #include "engine/name_compare.h"
 #include "engine/routine_registry.h"
@@ -71,6 +73,13 @@ const char* typeName(SqlType t) {
 bool sameFamily(SqlType a, SqlType b) {
     auto family = [](SqlType t) { return t == SqlType::Clob ? SqlType::Text : t; };
     return family(a) == family(b);
+}
+
+// A name given twice in a list of columns (ORA-00957).
+void refuseDuplicates(const std::vector<std::string>& names) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (std::size_t j = i + 1; j < names.size(); ++j)
+            if (names[i] == names[j]) throw DatabaseError("ORA-00957: duplicate column name");
 }
 
 [[noreturn]] void inconsistent(SqlType expected, SqlType got) {
@@ -142,14 +151,27 @@ void Binder::bindStatement(Statement& st) {
             if (st.table->kind == TableRef::Kind::Dual)
                 throw DatabaseError("ORA-01031: insufficient privileges");
             st.table->sqlAlias = nextAlias();
+            std::vector<std::string> listed;
             for (const auto& c : st.columns) {
                 bool ok = false;
                 for (const auto& tc : st.table->columns) ok = ok || tc.name == c.text;
                 if (!ok) throw DatabaseError("ORA-00904: \"" + c.text + "\": invalid identifier");
+                listed.push_back(c.text);
             }
+            refuseDuplicates(listed);
             Scope empty;
-            for (auto& row : st.values)
+            for (auto& row : st.values) {
                 for (auto& e : row) bindExpr(*e, empty);
+                // a value the column's type cannot take (a number into a DATE column)
+                for (std::size_t i = 0; i < row.size(); ++i) {
+                    const SourceColumn* target = nullptr;
+                    if (st.columns.empty() && i < st.table->columns.size())
+                        target = &st.table->columns[i];
+                    for (const auto& tc : st.table->columns)
+                        if (i < st.columns.size() && tc.name == st.columns[i].text) target = &tc;
+                    if (target) checkConvertible(row[i]->type, target->type);
+                }
+            }
             if (st.select) bindSelect(*st.select, nullptr);
             break;
         }
@@ -161,21 +183,48 @@ void Binder::bindStatement(Statement& st) {
             st.table->sqlAlias = nextAlias();
             Scope scope;
             scope.items.push_back(st.table.get());
+            std::vector<std::string> assigned;
             for (auto& [name, e] : st.assignments) {
-                bool ok = false;
-                for (const auto& tc : st.table->columns) ok = ok || tc.name == name.text;
-                if (!ok)
+                const SourceColumn* target = nullptr;
+                for (const auto& tc : st.table->columns)
+                    if (tc.name == name.text) target = &tc;
+                if (!target)
                     throw DatabaseError("ORA-00904: \"" + name.text + "\": invalid identifier");
+                assigned.push_back(name.text);
                 bindExpr(*e, scope);
+                checkConvertible(e->type, target->type);
             }
+            refuseDuplicates(assigned);
             if (st.where) bindExpr(*st.where, scope);
             break;
         }
-        case K::CreateTable:
+        case K::CreateTable: {
             if (catalog_.columns(physicalName(st.table->name)))
                 throw DatabaseError("ORA-00955: name is already used by an existing object");
+            std::vector<std::string> defined;
+            int primaryKeys = 0;
+            for (const auto& c : st.columnDefs) {
+                defined.push_back(c.name.text);
+                primaryKeys += c.primaryKey ? 1 : 0;
+            }
+            refuseDuplicates(defined);
+            for (const auto& k : st.constraints) {
+                primaryKeys += k.kind == "PRIMARY KEY" ? 1 : 0;
+                std::vector<std::string> keyColumns;
+                for (const auto& n : k.columns) {
+                    if (std::find(defined.begin(), defined.end(), n.text) == defined.end())
+                        throw DatabaseError("ORA-00904: \"" + n.text + "\": invalid identifier");
+                    keyColumns.push_back(n.text);
+                }
+                refuseDuplicates(keyColumns);
+            }
+            if (primaryKeys > 1)
+                throw DatabaseError("ORA-02260: table can have only one primary key");
             for (auto& c : st.columnDefs) {
                 if (c.defaultValue) {
+                    if (ExprWalk::find(*c.defaultValue,
+                                       [](const Expr& x) { return x.select != nullptr; }))
+                        throw DatabaseError("ORA-22818: subquery expressions not allowed here");
                     Scope empty;
                     bindExpr(*c.defaultValue, empty);
                 }
@@ -185,8 +234,21 @@ void Binder::bindStatement(Statement& st) {
             for (auto& c : st.constraints)
                 if (!c.references.empty())
                     c.references = {Name{resolveReferenced(c.references, st), true}};
-            if (st.select) bindSelect(*st.select, nullptr);
+            if (st.select) {
+                bindSelect(*st.select, nullptr);
+                // the new table's columns: named ones, each once
+                const Select* leftmost = st.select.get();
+                while (!leftmost->block) leftmost = leftmost->left.get();
+                std::vector<std::string> names;
+                for (const auto& item : leftmost->block->items)
+                    if (!item.hasAlias && item.expr->kind != Expr::Kind::Column)
+                        throw DatabaseError(
+                            "ORA-00998: must name this expression with a column alias");
+                for (const auto& c : st.select->output) names.push_back(c.name);
+                refuseDuplicates(names);
+            }
             break;
+        }
         case K::CreateIndex: {
             bindTableItem(*st.table);
             if (st.table->kind == TableRef::Kind::Dual)
@@ -194,6 +256,13 @@ void Binder::bindStatement(Statement& st) {
             if (catalog_.indexExists(physicalName(st.indexName)))
                 throw DatabaseError("ORA-00955: name is already used by an existing object");
             st.table->sqlAlias = "";
+            {
+                std::vector<std::string> indexed;
+                for (const auto& item : st.indexColumns)
+                    if (item.expr->kind == Expr::Kind::Column && !item.expr->names.empty())
+                        indexed.push_back(item.expr->names.back().text);
+                refuseDuplicates(indexed);
+            }
             for (auto& item : st.indexColumns) {
                 if (item.expr->kind != Expr::Kind::Column || item.expr->names.size() != 1)
                     throw DatabaseError("ORA-00904: : invalid identifier");
@@ -417,6 +486,11 @@ void Binder::bindBlock(QueryBlock& qb, std::vector<OrderItem>* orderBy, Scope* o
             sources.push_back(t);
         }
         for (TableRef* t : sources) {
+            if (t->kind == TableRef::Kind::Subquery)  // * of an inline view names each column
+                for (std::size_t i = 0; i < t->columns.size(); ++i)
+                    for (std::size_t j = i + 1; j < t->columns.size(); ++j)
+                        if (t->columns[i].name == t->columns[j].name)
+                            throw DatabaseError("ORA-00918: column ambiguously defined");
             for (const auto& c : t->columns) {
                 SelectItem x;
                 x.expr = std::make_unique<Expr>();
@@ -475,99 +549,235 @@ void Binder::bindBlock(QueryBlock& qb, std::vector<OrderItem>* orderBy, Scope* o
     }
     OuterJoinRewriter::rewrite(qb);
     extractRownum(qb);
+    checkGrouping(qb, orderBy, scope.items);
     markersAllowed_ = savedMarkers;
 }
 
+namespace {
+
+bool isAggregate(const Expr& e) { return e.kind == Expr::Kind::Function && e.aggregate; }
+bool isAnalytic(const Expr& e) { return e.kind == Expr::Kind::Function && e.over != nullptr; }
+
+// An aggregate with an aggregate in its arguments: MAX(COUNT(*)).
+bool isOuterAggregate(const Expr& e) {
+    if (!isAggregate(e)) return false;
+    for (const auto& a : e.args)
+        if (a && ExprWalk::find(*a, isAggregate)) return true;
+    return false;
+}
+
+// A value that does not change from row to row of the block: no column, pseudocolumn,
+// subquery, aggregate or analytic function.
+bool isRowIndependent(const Expr& e) {
+    using K = Expr::Kind;
+    return !ExprWalk::find(e, [](const Expr& x) {
+        return x.kind == K::Column || x.kind == K::Rowid || x.kind == K::Rownum ||
+               x.kind == K::Subquery || x.kind == K::Exists || x.kind == K::InSelect ||
+               isAggregate(x) || isAnalytic(x);
+    });
+}
+
+// The same expression, as the server matches a select-list expression with a GROUP BY one.
+bool sameExpr(const Expr& a, const Expr& b) {
+    std::vector<std::pair<const Expr*, const Expr*>> stack{{&a, &b}};
+    while (!stack.empty()) {
+        auto [x, y] = stack.back();
+        stack.pop_back();
+        if (!x || !y) {
+            if (x != y) return false;
+            continue;
+        }
+        if (x->kind != y->kind || x->op != y->op || x->args.size() != y->args.size() ||
+            x->distinct != y->distinct || x->starArg != y->starArg || x->negated != y->negated ||
+            x->over || y->over || x->select || y->select)
+            return false;
+        if (x->kind == Expr::Kind::Column || x->kind == Expr::Kind::Rowid) {
+            if (x->source != y->source || x->physical != y->physical) return false;
+            continue;
+        }
+        if (x->kind == Expr::Kind::Function) {
+            if (x->names.size() != y->names.size()) return false;
+            for (std::size_t i = 0; i < x->names.size(); ++i)
+                if (x->names[i].text != y->names[i].text) return false;
+        }
+        for (std::size_t i = 0; i < x->args.size(); ++i)
+            stack.emplace_back(x->args[i].get(), y->args[i].get());
+        stack.emplace_back(x->operand.get(), y->operand.get());
+        stack.emplace_back(x->elseExpr.get(), y->elseExpr.get());
+    }
+    return true;
+}
+
+}  // namespace
+
+// ROWNUM numbers the rows that pass the other conditions, in the order they come: a condition
+// on it keeps the rows up to the first number for which it is false (ROWNUM > 1 keeps none).
+// Conditions comparing ROWNUM with a value free of columns become the block's row limit.
 void Binder::extractRownum(QueryBlock& qb) {
     if (!qb.where) return;
     std::vector<ExprPtr> conjuncts;
     OuterJoinRewriter::splitConjuncts(std::move(qb.where), conjuncts);
     std::vector<ExprPtr> kept;
     for (auto& c : conjuncts) {
-        if (c->kind == Expr::Kind::Binary && c->args.size() == 2) {
-            Expr* l = c->args[0].get();
-            Expr* r = c->args[1].get();
-            std::string op = c->op;
-            if (r->kind == Expr::Kind::Rownum && l->kind != Expr::Kind::Rownum) {
-                std::swap(l, r);
-                if (op == ">=")
-                    op = "<=";
-                else if (op == ">")
-                    op = "<";
-                else if (op == "<=")
-                    op = ">=";
-                else if (op == "<")
-                    op = ">";
-            }
-            const bool limitValue = r->kind == Expr::Kind::Number || r->kind == Expr::Kind::Bind;
-            if (l->kind == Expr::Kind::Rownum && limitValue &&
-                (op == "<=" || op == "<" || op == "=")) {
-                if (qb.rownumLimit)
-                    throw DatabaseError(
-                        "ORA-00600: internal error code, arguments: [several ROWNUM conditions]");
-                if (op == "=") {
-                    // ROWNUM = 1 keeps one row; ROWNUM = n for any other n keeps none
-                    auto one = std::make_unique<Expr>();
-                    one->kind = Expr::Kind::Number;
-                    one->op = "1";
-                    auto cond = std::make_unique<Expr>();
-                    cond->kind = Expr::Kind::Binary;
-                    cond->op = "=";
-                    cond->args.push_back(c->args[l == c->args[0].get() ? 1 : 0]
-                                             ? std::move(c->args[l == c->args[0].get() ? 1 : 0])
-                                             : nullptr);
-                    cond->args.push_back(std::move(one));
-                    auto caseExpr = std::make_unique<Expr>();
-                    caseExpr->kind = Expr::Kind::Case;
-                    caseExpr->args.push_back(std::move(cond));
-                    auto lim = std::make_unique<Expr>();
-                    lim->kind = Expr::Kind::Number;
-                    lim->op = "1";
-                    caseExpr->args.push_back(std::move(lim));
-                    auto zero = std::make_unique<Expr>();
-                    zero->kind = Expr::Kind::Number;
-                    zero->op = "0";
-                    caseExpr->elseExpr = std::move(zero);
-                    qb.rownumLimit = std::move(caseExpr);
-                    qb.rownumLimitInclusive = true;
-                } else {
-                    qb.rownumLimit = std::move(c->args[l == c->args[0].get() ? 1 : 0]);
-                    qb.rownumLimitInclusive = op == "<=";
+        const bool rownumLeft = c->args.size() >= 2 && c->args[0]->kind == Expr::Kind::Rownum;
+        if (c->kind == Expr::Kind::Binary && c->args.size() == 2 &&
+            (c->op == "=" || c->op == "<>" || c->op == "<" || c->op == "<=" || c->op == ">" ||
+             c->op == ">=")) {
+            const bool rownumRight = c->args[1]->kind == Expr::Kind::Rownum;
+            if (rownumLeft != rownumRight && isRowIndependent(*c->args[rownumLeft ? 1 : 0])) {
+                std::string op = c->op;
+                if (rownumRight) {  // n < ROWNUM is ROWNUM > n
+                    static const char* const flipped[][2] = {
+                        {"<", ">"}, {"<=", ">="}, {">", "<"}, {">=", "<="}};
+                    for (const auto& f : flipped)
+                        if (op == f[0]) {
+                            op = f[1];
+                            break;
+                        }
                 }
+                qb.rownumConditions.emplace_back(op, std::move(c->args[rownumLeft ? 1 : 0]));
                 continue;
             }
         }
-        // ROWNUM anywhere else in the WHERE clause
-        std::vector<Expr*> stack{c.get()};
-        while (!stack.empty()) {
-            Expr* e = stack.back();
-            stack.pop_back();
-            if (e->kind == Expr::Kind::Rownum)
-                throw DatabaseError(
-                    "ORA-00600: internal error code, arguments: [ROWNUM condition not supported]");
-            for (auto& a : e->args)
-                if (a) stack.push_back(a.get());
-            if (e->operand) stack.push_back(e->operand.get());
-            if (e->elseExpr) stack.push_back(e->elseExpr.get());
+        if (c->kind == Expr::Kind::Between && !c->negated && rownumLeft &&
+            isRowIndependent(*c->args[1]) && isRowIndependent(*c->args[2])) {
+            qb.rownumConditions.emplace_back(">=", std::move(c->args[1]));
+            qb.rownumConditions.emplace_back("<=", std::move(c->args[2]));
+            continue;
         }
+        if (ExprWalk::find(*c, [](const Expr& x) { return x.kind == Expr::Kind::Rownum; }))
+            throw DatabaseError(
+                "ORA-00600: internal error code, arguments: [ROWNUM condition not supported]");
         kept.push_back(std::move(c));
     }
     qb.where = OuterJoinRewriter::joinConjuncts(std::move(kept));
-    if (qb.rownumLimit && (!qb.groupBy.empty() || qb.having))
-        throw DatabaseError("ORA-00600: internal error code, arguments: [ROWNUM with GROUP BY]");
-    if (qb.rownumLimit)
-        for (auto& item : qb.items) {
-            std::vector<Expr*> stack{item.expr.get()};
-            while (!stack.empty()) {
-                Expr* e = stack.back();
-                stack.pop_back();
-                if (e->aggregate)
-                    throw DatabaseError(
-                        "ORA-00600: internal error code, arguments: [ROWNUM with an aggregate]");
-                for (auto& a : e->args)
-                    if (a) stack.push_back(a.get());
-            }
+}
+
+// The server's rules for aggregates: none in WHERE, GROUP BY or a join condition (ORA-00934),
+// no analytic function there either (ORA-30483); in a grouped block every expression of the
+// select list, HAVING and ORDER BY is built from GROUP BY expressions, aggregates and constants
+// (ORA-00937 without GROUP BY, ORA-00979 with it); aggregates nest one level, and only with GROUP
+// BY (ORA-00978, ORA-00935).
+void Binder::checkGrouping(QueryBlock& qb, const std::vector<OrderItem>* orderBy,
+                           const std::vector<TableRef*>& leaves) {
+    // SELECT DISTINCT sorts only by what it selects
+    if (qb.distinct && orderBy)
+        for (const auto& o : *orderBy) {
+            if (o.expr->outputRef >= 0) continue;
+            bool selected = false;
+            for (const auto& i : qb.items) selected = selected || sameExpr(*i.expr, *o.expr);
+            if (!selected) throw DatabaseError("ORA-01791: not a SELECTed expression");
         }
+    auto refuseIn = [](Expr* e) {
+        if (!e) return;
+        if (ExprWalk::find(*e, isAggregate))
+            throw DatabaseError("ORA-00934: group function is not allowed here");
+        if (ExprWalk::find(*e, isAnalytic))
+            throw DatabaseError("ORA-30483: window  functions are not allowed here");
+    };
+    refuseIn(qb.where.get());
+    for (auto& g : qb.groupBy) refuseIn(g.get());
+    for (auto& [op, v] : qb.rownumConditions) refuseIn(v.get());
+    {
+        std::vector<TableRef*> tables;
+        for (auto& t : qb.from) tables.push_back(t.get());
+        while (!tables.empty()) {
+            TableRef* t = tables.back();
+            tables.pop_back();
+            refuseIn(t->on.get());
+            if (t->left) tables.push_back(t->left.get());
+            if (t->right) tables.push_back(t->right.get());
+        }
+    }
+    if (qb.having && ExprWalk::find(*qb.having, isAnalytic))
+        throw DatabaseError("ORA-30483: window  functions are not allowed here");
+
+    // the expressions evaluated once per group
+    std::vector<Expr*> grouped;
+    for (auto& i : qb.items)
+        if (i.expr) grouped.push_back(i.expr.get());
+    if (orderBy)
+        for (auto& o : *orderBy)
+            if (o.expr->outputRef < 0) grouped.push_back(o.expr.get());
+    bool nested = false;
+    for (Expr* e : grouped)
+        if (ExprWalk::find(*e, isOuterAggregate)) nested = true;
+    if (qb.having && ExprWalk::find(*qb.having, isOuterAggregate))
+        throw DatabaseError("ORA-00935: group function is nested too deeply");
+    for (Expr* e : grouped)
+        if (const Expr* outer = ExprWalk::find(*e, isOuterAggregate))
+            for (const auto& a : outer->args)
+                if (a)
+                    if (const Expr* inner = ExprWalk::find(*a, isAggregate))
+                        for (const auto& b : inner->args)
+                            if (b && ExprWalk::find(*b, isAggregate))
+                                throw DatabaseError(
+                                    "ORA-00935: group function is nested too deeply");
+    if (nested && qb.groupBy.empty())
+        throw DatabaseError("ORA-00978: nested group function without GROUP BY");
+    bool aggregates = !qb.groupBy.empty();
+    for (Expr* e : grouped) aggregates = aggregates || ExprWalk::find(*e, isAggregate);
+    if (qb.having) aggregates = true;
+    if (!aggregates) return;
+    qb.grouped = true;
+    qb.nestedAggregates = nested;
+
+    const char* const notGrouped = qb.groupBy.empty()
+                                       ? "ORA-00937: not a single-group group function"
+                                       : "ORA-00979: not a GROUP BY expression";
+    auto isGroupExpr = [&](const Expr& e) {
+        for (const auto& g : qb.groupBy)
+            if (sameExpr(e, *g)) return true;
+        return false;
+    };
+    const std::vector<const TableRef*> sources(leaves.begin(), leaves.end());
+    auto isLeaf = [&](const TableRef* t) {
+        for (const TableRef* l : sources)
+            if (l == t) return true;
+        return false;
+    };
+    // an expression valid in each group: GROUP BY expressions, aggregates, constants, columns of
+    // enclosing blocks and what is built from them
+    auto checkGroupLevel = [&](const Expr& root) {
+        std::vector<const Expr*> stack{&root};
+        while (!stack.empty()) {
+            const Expr* e = stack.back();
+            stack.pop_back();
+            if (isGroupExpr(*e) || isAggregate(*e)) continue;
+            if ((e->kind == Expr::Kind::Column || e->kind == Expr::Kind::Rowid) &&
+                isLeaf(e->source))
+                throw DatabaseError(notGrouped);
+            if (e->select)
+                for (const Expr* c : ExprWalk::columnsReading(*e->select, sources))
+                    if (!isGroupExpr(*c)) throw DatabaseError(notGrouped);
+            ExprWalk::pushChildren(*e, stack);
+        }
+    };
+    if (qb.having) checkGroupLevel(*qb.having);
+    if (!nested) {
+        for (Expr* e : grouped) checkGroupLevel(*e);
+        return;
+    }
+    // with nested aggregates the block yields one row: only aggregates of the groups' values
+    // and constants
+    for (const Expr* root : grouped) {
+        std::vector<const Expr*> stack{root};
+        while (!stack.empty()) {
+            const Expr* e = stack.back();
+            stack.pop_back();
+            if (isOuterAggregate(*e)) {
+                for (const auto& a : e->args)
+                    if (a) checkGroupLevel(*a);
+                continue;
+            }
+            if (isAggregate(*e) ||
+                ((e->kind == Expr::Kind::Column || e->kind == Expr::Kind::Rowid) &&
+                 isLeaf(e->source)) ||
+                (e->select && !ExprWalk::columnsReading(*e->select, sources).empty()))
+                throw DatabaseError("ORA-00937: not a single-group group function");
+            ExprWalk::pushChildren(*e, stack);
+        }
+    }
 }
 
 // ------------------------------------------------------------------ expressions
@@ -608,7 +818,7 @@ void Binder::bindColumn(Expr& e, Scope& scope) {
             for (TableRef* t : s->items)
                 for (const auto& c : t->columns)
                     if (c.name == n) {
-                        if (hit && hit != t)
+                        if (hit)  // in two FROM items, or twice in an inline view
                             throw DatabaseError("ORA-00918: column ambiguously defined");
                         hit = t;
                         col = &c;
@@ -626,14 +836,19 @@ void Binder::bindColumn(Expr& e, Scope& scope) {
         bool found = true;
         TableRef* t = findItem(qualifier, scope, found);
         if (t) {
+            const SourceColumn* col = nullptr;
             for (const auto& c : t->columns)
                 if (c.name == parts.back().text) {
-                    e.source = t;
-                    e.physical = c.physical;
-                    e.type = c.type;
-                    e.blankPadded = c.blankPadded;
-                    return;
+                    if (col) throw DatabaseError("ORA-00918: column ambiguously defined");
+                    col = &c;
                 }
+            if (col) {
+                e.source = t;
+                e.physical = col->physical;
+                e.type = col->type;
+                e.blankPadded = col->blankPadded;
+                return;
+            }
             throw DatabaseError("ORA-00904: " + quotedNames(parts) + ": invalid identifier");
         }
     }
@@ -689,6 +904,30 @@ void Binder::bindFunction(Expr& e, Scope& scope) {
             if (e.distinct && !f->aggregate)
                 throw DatabaseError("ORA-30482: DISTINCT option not allowed for this function");
             e.aggregate = f->aggregate && !e.over;
+            if (f->aggregate) {
+                // aggregates and analytic functions take no analytic function as argument
+                auto analytic = [](const Expr& x) { return x.over != nullptr; };
+                for (const auto& a : e.args)
+                    if (ExprWalk::find(*a, analytic))
+                        throw DatabaseError("ORA-30483: window  functions are not allowed here");
+                if (e.over) {
+                    for (const auto& p : e.over->partition)
+                        if (ExprWalk::find(*p, analytic))
+                            throw DatabaseError(
+                                "ORA-30483: window  functions are not allowed here");
+                    for (const auto& o : e.over->order)
+                        if (ExprWalk::find(*o.expr, analytic))
+                            throw DatabaseError(
+                                "ORA-30483: window  functions are not allowed here");
+                }
+            }
+            if (e.distinct && e.over) {
+                if (!e.over->order.empty())
+                    throw DatabaseError("ORA-30487: ORDER BY not allowed here");
+                throw DatabaseError(
+                    "ORA-00600: internal error code, arguments: [DISTINCT in an analytic "
+                    "function]");
+            }
             using R = BuiltinFunction::Result;
             switch (f->result) {
                 case R::Number:
@@ -742,6 +981,24 @@ void Binder::bindFunction(Expr& e, Scope& scope) {
             if (name == "GREATEST" || name == "LEAST")
                 for (std::size_t i = 1; i < e.args.size(); ++i)
                     checkConvertible(e.args[i]->type, e.type);
+            // NVL and NVL2 convert to the type of their first value; COALESCE and NULLIF take
+            // values of one type
+            if (name == "NVL") checkConvertible(e.args[1]->type, e.args[0]->type);
+            if (name == "NVL2") checkConvertible(e.args[2]->type, e.args[1]->type);
+            if (name == "COALESCE" || name == "NULLIF") {
+                SqlType first = SqlType::Unknown;
+                for (const auto& a : e.args) {
+                    if (a->type == SqlType::Unknown) continue;
+                    if (first == SqlType::Unknown)
+                        first = a->type;
+                    else if (!sameFamily(first, a->type))
+                        inconsistent(first, a->type);
+                }
+            }
+            if (name == "ADD_MONTHS" || name == "LAST_DAY" || name == "MONTHS_BETWEEN")
+                for (std::size_t i = 0; i < e.args.size(); ++i)
+                    if ((i == 0 || name == "MONTHS_BETWEEN") && e.args[i]->type == SqlType::Number)
+                        inconsistent(SqlType::Date, SqlType::Number);
             if (name == "CAST") e.type = typeOfTypeName(e.args[1]->op);
             if (name == "CAST" && e.type == SqlType::Unknown)
                 throw DatabaseError("ORA-00902: invalid datatype");
@@ -803,7 +1060,12 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
         case K::Subquery:
         case K::Exists:
         case K::InSelect: {
-            for (auto& a : e.args) bindExpr(*a, scope);
+            for (auto& a : e.args) {
+                if (a->kind == K::Row)  // (a, b) IN (SELECT x, y ...)
+                    for (auto& x : a->args) bindExpr(*x, scope);
+                else
+                    bindExpr(*a, scope);
+            }
             const int saved = markersAllowed_;
             bindSelect(*e.select, &scope);
             markersAllowed_ = saved;
@@ -851,6 +1113,9 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
                 throw DatabaseError("ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
             return;
         case K::Binary: {
+            for (auto& a : e.args)
+                if (a->kind == K::Row)
+                    throw DatabaseError("ORA-00920: invalid relational operator");
             for (auto& a : e.args) bindExpr(*a, scope);
             const SqlType l = e.args[0]->type, r = e.args[1]->type;
             if (e.op == "+" || e.op == "-") {
@@ -875,18 +1140,47 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
             } else if (e.op == "||") {
                 e.type = SqlType::Text;
             } else {
+                // a comparison: a number is never compared with a date
+                if ((l == SqlType::Date && r == SqlType::Number) ||
+                    (l == SqlType::Number && r == SqlType::Date))
+                    inconsistent(l, r);
                 e.type = SqlType::Unknown;
             }
             return;
         }
         case K::InList:
-        case K::Between:
+        case K::Between: {
+            // (a, b) IN ((1, 2), (3, 4)): rows of one size on both sides
+            const bool rows = e.kind == K::InList && e.args[0]->kind == K::Row;
+            for (std::size_t i = 0; i < e.args.size(); ++i) {
+                const Expr& a = *e.args[i];
+                const bool fits = rows ? a.kind == K::Row && a.args.size() == e.args[0]->args.size()
+                                       : a.kind != K::Row;
+                if (!fits) throw DatabaseError("ORA-00920: invalid relational operator");
+            }
+            for (auto& a : e.args) {
+                if (a->kind == K::Row)
+                    for (auto& x : a->args) bindExpr(*x, scope);
+                else
+                    bindExpr(*a, scope);
+            }
+            for (std::size_t i = 1; i < e.args.size() && !rows; ++i) {
+                const SqlType l = e.args[0]->type, r = e.args[i]->type;
+                if ((l == SqlType::Date && r == SqlType::Number) ||
+                    (l == SqlType::Number && r == SqlType::Date))
+                    inconsistent(l, r);
+            }
+            e.type = SqlType::Unknown;
+            return;
+        }
         case K::Like:
         case K::IsNull:
-        case K::Row:
             for (auto& a : e.args) bindExpr(*a, scope);
             e.type = SqlType::Unknown;
             return;
+        case K::Row:
+            // a list of values stands only on the left of IN
+            throw DatabaseError("ORA-00907: missing right parenthesis");
     }
 }
 

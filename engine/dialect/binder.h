@@ -44,6 +44,8 @@ private:
     void bindRowid(Expr& e, Scope& scope);
     TableRef* findItem(const std::vector<Name>& qualifier, Scope& scope, bool& found);
     void extractRownum(QueryBlock& qb);
+    void checkGrouping(QueryBlock& qb, const std::vector<OrderItem>* orderBy,
+                       const std::vector<TableRef*>& leaves);
     std::string nextAlias();
 
     Catalog& catalog_;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <functional>
 
 #include "engine/database_error.h"
@@ -28,6 +29,59 @@ int schemaVersion(sqlite3* db) {
 
 }  // namespace
 
+std::string OracleTranslator::serverMessage(std::string_view sqlite) {
+    auto has = [&](const char* part) { return sqlite.find(part) != std::string_view::npos; };
+    if (has("no such column") || has("no such function")) {
+        std::string name(sqlite.substr(sqlite.rfind(' ') + 1));
+        if (const auto dot = name.rfind('.'); dot != std::string::npos) name.erase(0, dot + 1);
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return "ORA-00904: \"" + name + "\": invalid identifier";
+    }
+    static const char* const kMessages[][2] = {
+        {"misuse of aggregate", "ORA-00934: group function is not allowed here"},
+        {"aggregate functions are not allowed", "ORA-00934: group function is not allowed here"},
+        {"misuse of window function", "ORA-30483: window  functions are not allowed here"},
+        {"row value misused", "ORA-00920: invalid relational operator"},
+        {"ambiguous column name", "ORA-00918: column ambiguously defined"},
+        {"wrong number of arguments", "ORA-00909: invalid number of arguments"},
+        {"duplicate column name", "ORA-00957: duplicate column name"},
+        {"more than one primary key", "ORA-02260: table can have only one primary key"},
+        {"no such table", "ORA-00942: table or view does not exist"},
+        {"sub-select returns", "ORA-00913: too many values"},
+        {"frame", "ORA-30486: invalid window aggregation group in the window specification"},
+        {"ORDER BY term out of range",
+         "ORA-01785: ORDER BY item must be the number of a SELECT-list expression"},
+        {"too many columns", "ORA-01792: maximum number of columns in a table or view is 1000"},
+        {"too many", "ORA-00600: internal error code, arguments: [beyond the embedded limits]"},
+        {"too large", "ORA-00600: internal error code, arguments: [beyond the embedded limits]"},
+        {"stack overflow",
+         "ORA-00600: internal error code, arguments: [beyond the embedded limits]"},
+    };
+    for (const auto& m : kMessages)
+        if (has(m[0])) return m[1];
+    return "ORA-00900: invalid SQL statement";
+}
+
+namespace {
+
+// Prepares each step as the driver will, up to the first that changes the catalog (later steps
+// may read what it creates), and throws the server's message for what SQLite refuses. Failures
+// that are no refusal of the statement (a busy or damaged database) are left to the driver.
+void refuseWhatSqliteRefuses(const sqlite::TranslatedStatement& t, sqlite3* db) {
+    for (const auto& step : t.steps) {
+        sqlite3_stmt* st = nullptr;
+        const int rc = sqlite3_prepare_v2(db, step.sql.c_str(), static_cast<int>(step.sql.size()),
+                                          &st, nullptr);
+        sqlite3_finalize(st);
+        if (rc == SQLITE_ERROR)
+            throw DatabaseError(OracleTranslator::serverMessage(sqlite3_errmsg(db)));
+        if (rc != SQLITE_OK) return;
+        if (step.sql.rfind("CREATE", 0) == 0 || step.sql.rfind("DROP", 0) == 0) return;
+    }
+}
+
+}  // namespace
+
 std::size_t OracleTranslator::KeyHash::operator()(const Key& k) const {
     return std::hash<std::string>()(k.sql) ^ (std::hash<const void*>()(k.db) * 31) ^
            static_cast<std::size_t>(k.schemaVersion);
@@ -41,7 +95,9 @@ sqlite::TranslatedStatement OracleTranslator::translateUncached(std::string_view
         Binder binder(catalog);
         binder.bindStatement(*st);
         Printer printer(db);
-        return printer.statement(*st);
+        sqlite::TranslatedStatement result = printer.statement(*st);
+        refuseWhatSqliteRefuses(result, db);
+        return result;
     } catch (const DatabaseError&) {
         throw;
     } catch (const std::bad_alloc&) {

@@ -22,6 +22,11 @@ public:
     // Translation without the cache (benchmarks, tools).
     static sqlite::TranslatedStatement translateUncached(std::string_view sql, sqlite3* db);
 
+    // SQLite's refusal of a translated statement in the server's words. The binder refuses what
+    // the server refuses before SQLite sees it; translation prepares each step and throws this
+    // for what SQLite still refuses, so that no SQLite message reaches a user.
+    static std::string serverMessage(std::string_view sqliteMessage);
+
     std::size_t cacheSize() const;
     void clearCache();
 

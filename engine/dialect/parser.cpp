@@ -1,5 +1,8 @@
 #include "engine/dialect/parser.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -958,30 +961,59 @@ void Parser::parseOver(Expr& call) {
         call.over->order = parseOrderList();
     }
     if (peek().isWord("ROWS") || peek().isWord("RANGE")) {
-        std::string frame = next().text;
-        auto bound = [&]() {
+        // a window clause needs the ordering it counts along
+        if (call.over->order.empty()) fail("ORA-00907: missing right parenthesis");
+        const std::string unit = next().text;
+        // a bound and where it lies: unbounded preceding 0, n preceding 1, current row 2,
+        // n following 3, unbounded following 4 (an offset of 0 is the current row)
+        struct Bound {
+            std::string text;
+            int rank;
+            bool offset;
+        };
+        auto bound = [&]() -> Bound {
             if (acceptWord("UNBOUNDED")) {
-                if (acceptWord("PRECEDING")) return std::string(" UNBOUNDED PRECEDING");
+                if (acceptWord("PRECEDING")) return {" UNBOUNDED PRECEDING", 0, false};
                 expectWord("FOLLOWING");
-                return std::string(" UNBOUNDED FOLLOWING");
+                return {" UNBOUNDED FOLLOWING", 4, false};
             }
             if (acceptWord("CURRENT")) {
                 expectWord("ROW");
-                return std::string(" CURRENT ROW");
+                return {" CURRENT ROW", 2, false};
             }
             const Token& n = peek();
             if (n.kind != TokenKind::Number) fail("ORA-00905: missing keyword");
             next();
-            if (acceptWord("PRECEDING")) return " " + n.text + " PRECEDING";
+            // ROWS counts whole rows; an offset past any table is as good as unbounded
+            double v = std::strtod(n.text.c_str(), nullptr);
+            if (!(v <= 1e15)) v = 1e15;
+            if (unit == "ROWS") v = std::floor(v);
+            char text[40];
+            std::snprintf(text, sizeof text, "%.15g", v);
+            const bool zero = v == 0;
+            if (acceptWord("PRECEDING"))
+                return {" " + std::string(text) + " PRECEDING", zero ? 2 : 1, true};
             expectWord("FOLLOWING");
-            return " " + n.text + " FOLLOWING";
+            return {" " + std::string(text) + " FOLLOWING", zero ? 2 : 3, true};
         };
+        std::string frame = unit;
         if (acceptWord("BETWEEN")) {
-            frame += " BETWEEN" + bound();
+            const Bound start = bound();
             expectWord("AND");
-            frame += " AND" + bound();
+            const Bound end = bound();
+            if (start.rank == 4 || end.rank == 0) fail("ORA-00905: missing keyword");
+            if (unit == "RANGE" && (start.offset || end.offset) && call.over->order.size() > 1)
+                fail("ORA-30486: invalid window aggregation group in the window specification");
+            if (start.rank > end.rank)
+                frame = "ROWS BETWEEN 1 FOLLOWING AND 0 FOLLOWING";  // a window of no row
+            else
+                frame += " BETWEEN" + start.text + " AND" + end.text;
         } else {
-            frame += bound();
+            const Bound only = bound();
+            if (only.rank > 2) fail("ORA-00905: missing keyword");
+            if (unit == "RANGE" && only.offset && call.over->order.size() > 1)
+                fail("ORA-30486: invalid window aggregation group in the window specification");
+            frame += only.text;
         }
         call.over->frame = frame;
     }

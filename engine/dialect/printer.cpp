@@ -7,6 +7,7 @@
 #include "engine/database_error.h"
 #include "engine/dialect/binder.h"
 #include "engine/dialect/catalog.h"
+#include "engine/dialect/expr_walk.h"
 #include "engine/name_compare.h"
 #include "engine/routine_registry.h"
 
@@ -319,7 +320,8 @@ std::string Printer::select(const Select& s) {
 }
 
 std::string Printer::branch(const Select& s) {
-    if (s.block && s.orderBy.empty() && !s.block->rownumLimit) return block(*s.block, nullptr);
+    if (s.block && s.orderBy.empty() && s.block->rownumConditions.empty())
+        return block(*s.block, nullptr);
     if (!s.block && !s.parenthesized && s.orderBy.empty()) return select(s);
     return "SELECT * FROM (" + select(s) + ")";
 }
@@ -331,58 +333,117 @@ std::string Printer::orderItem(const OrderItem& o, const QueryBlock* qb) {
     return r + (o.desc ? " DESC" : " ASC") + (nullsFirst ? " NULLS FIRST" : " NULLS LAST");
 }
 
+// The number of rows the block's ROWNUM conditions keep (the most the first of them to fail
+// lets through).
+std::string Printer::rownumLimit(const QueryBlock& qb) {
+    std::string r;
+    for (const auto& [op, value] : qb.rownumConditions)
+        r += (r.empty() ? "" : ", ") + std::string("ctb_rownum_limit(") + quoteString(op) + ", " +
+             expr(*value) + ")";
+    return qb.rownumConditions.size() > 1 ? "min(" + r + ")" : r;
+}
+
 std::string Printer::block(const QueryBlock& qb, const std::vector<OrderItem>* orderBy) {
+    // the rows the block reads
+    std::string source = " FROM ";
+    for (std::size_t i = 0; i < qb.from.size(); ++i)
+        source += (i ? ", " : "") + tableRef(*qb.from[i]);
+    if (qb.where) source += " WHERE " + expr(*qb.where);
+    // OFFSET 0 keeps SQLite from merging a limited subquery into a sorted outer query, which
+    // would sort before limiting
+    std::string limit =
+        qb.rownumConditions.empty() ? "" : " LIMIT " + rownumLimit(qb) + " OFFSET 0";
+    const bool sorted = orderBy && !orderBy->empty();
+    std::vector<const Expr*> perRow;  // what the select list, groups and order read
+    for (const auto& i : qb.items) perRow.push_back(i.expr.get());
+    for (const auto& g : qb.groupBy) perRow.push_back(g.get());
+    if (qb.having) perRow.push_back(qb.having.get());
+    if (orderBy)
+        for (const auto& o : *orderBy)
+            if (o.expr->outputRef < 0) perRow.push_back(o.expr.get());
+    std::vector<const Expr*> substituted;
+    if (!limit.empty() && (qb.grouped || qb.distinct || sorted)) {
+        // ROWNUM numbers the rows as they are read, before they are grouped, made distinct or
+        // sorted: keep the first ones (with the columns read later), then do the rest on them
+        const std::string alias = "r" + std::to_string(++blockCounter_);
+        const auto leaves = ExprWalk::leaves(qb);
+        std::vector<std::pair<const Expr*, std::string>> columns;  // first reference, its name
+        std::string inner;
+        for (const Expr* root : perRow)
+            for (const Expr* c : ExprWalk::columnsReading(*root, leaves)) {
+                std::string name;
+                for (const auto& [first, n] : columns)
+                    if (first->source == c->source && first->kind == c->kind &&
+                        first->physical == c->physical)
+                        name = n;
+                if (name.empty()) {
+                    name = "c" + std::to_string(columns.size());
+                    columns.emplace_back(c, name);
+                    inner +=
+                        (inner.empty() ? "" : ", ") + expr(*c) + " AS " + quoteIdentifier(name);
+                }
+                substituted.push_back(c);
+                substitutes_[c] = quoteIdentifier(alias) + "." + quoteIdentifier(name);
+            }
+        source = " FROM (SELECT " + (inner.empty() ? std::string("1 AS \"c\"") : inner) + source +
+                 limit + ") AS " + quoteIdentifier(alias);
+        limit.clear();
+    }
+    std::string grouping;
+    if (!qb.groupBy.empty()) {
+        grouping += " GROUP BY ";
+        for (std::size_t i = 0; i < qb.groupBy.size(); ++i) {
+            // GROUP BY 1 groups by the constant 1, not by the first column as SQLite reads it
+            const Expr& g = *qb.groupBy[i];
+            grouping += (i ? ", " : "") +
+                        (g.kind == Expr::Kind::Number ? "(" + expr(g) + " + 0)" : expr(g));
+        }
+    }
+    if (qb.having) grouping += " HAVING " + expr(*qb.having);
+    if (qb.nestedAggregates) {
+        // MAX(COUNT(*)) ... GROUP BY g: the inner aggregates per group, then the outer ones over
+        // the groups
+        const std::string alias = "g" + std::to_string(++blockCounter_);
+        std::string inner;
+        int k = 0;
+        for (const Expr* root : perRow) {
+            std::vector<const Expr*> stack{root};
+            while (!stack.empty()) {
+                const Expr* e = stack.back();
+                stack.pop_back();
+                const bool outer = e->kind == Expr::Kind::Function && e->aggregate &&
+                                   !e->args.empty() &&
+                                   ExprWalk::find(*e->args[0], [](const Expr& x) {
+                                       return x.kind == Expr::Kind::Function && x.aggregate;
+                                   });
+                if (!outer) {
+                    ExprWalk::pushChildren(*e, stack);
+                    continue;
+                }
+                const Expr* arg = e->args[0].get();
+                const std::string name = "n" + std::to_string(k++);
+                inner += (inner.empty() ? "" : ", ") + expr(*arg) + " AS " + quoteIdentifier(name);
+                substituted.push_back(arg);
+                substitutes_[arg] = quoteIdentifier(alias) + "." + quoteIdentifier(name);
+            }
+        }
+        source = " FROM (SELECT " + inner + source + grouping + ") AS " + quoteIdentifier(alias);
+        grouping.clear();
+    }
     std::string sql = "SELECT ";
     if (qb.distinct) sql += "DISTINCT ";
     for (std::size_t i = 0; i < qb.items.size(); ++i) {
         const Expr& e = *qb.items[i].expr;
         sql += (i ? ", " : "") + expr(e) + " AS " + quoteIdentifier(qb.output[i].physical);
     }
-    sql += " FROM ";
-    for (std::size_t i = 0; i < qb.from.size(); ++i) sql += (i ? ", " : "") + tableRef(*qb.from[i]);
-    if (qb.where) sql += " WHERE " + expr(*qb.where);
-    if (!qb.groupBy.empty()) {
-        sql += " GROUP BY ";
-        for (std::size_t i = 0; i < qb.groupBy.size(); ++i)
-            sql += (i ? ", " : "") + expr(*qb.groupBy[i]);
-    }
-    if (qb.having) sql += " HAVING " + expr(*qb.having);
-    std::string limit;
-    if (qb.rownumLimit) {
-        const std::string n = expr(*qb.rownumLimit);
-        limit = qb.rownumLimitInclusive
-                    ? " LIMIT CAST(max(ctb_floor(ctb_to_number(" + n + ")), 0) AS INTEGER)"
-                    : " LIMIT CAST(max(ctb_ceil(ctb_to_number(" + n + ")) - 1, 0) AS INTEGER)";
-    }
-    if (orderBy && !orderBy->empty()) {
-        if (!limit.empty()) {
-            // ROWNUM numbers the rows before they are sorted: limit first, then sort the rows
-            // kept by their result columns
-            std::string order;
-            for (std::size_t i = 0; i < orderBy->size(); ++i) {
-                const OrderItem& o = (*orderBy)[i];
-                int position = o.expr->outputRef;
-                for (std::size_t k = 0; position < 0 && k < qb.items.size(); ++k) {
-                    const Expr& item = *qb.items[k].expr;
-                    if (o.expr->kind == Expr::Kind::Column && item.kind == Expr::Kind::Column &&
-                        item.source == o.expr->source && item.physical == o.expr->physical)
-                        position = static_cast<int>(k);
-                }
-                if (position < 0)
-                    throw DatabaseError(
-                        "ORA-00600: internal error code, arguments: [ROWNUM with ORDER BY]");
-                const bool nullsFirst = o.nulls == 1 || (o.nulls == 0 && o.desc);
-                order += (i ? ", " : "") + std::to_string(position + 1) +
-                         (o.desc ? " DESC" : " ASC") +
-                         (nullsFirst ? " NULLS FIRST" : " NULLS LAST");
-            }
-            return "SELECT * FROM (" + sql + limit + ") ORDER BY " + order;
-        }
+    sql += source + grouping;
+    if (sorted) {
         std::string order;
         for (std::size_t i = 0; i < orderBy->size(); ++i)
             order += (i ? ", " : "") + orderItem((*orderBy)[i], &qb);
         sql += " ORDER BY " + order;
     }
+    for (const Expr* e : substituted) substitutes_.erase(e);
     return sql + limit;
 }
 
@@ -632,11 +693,14 @@ std::string Printer::function(const Expr& e) {
         return std::string("count(") + (e.starArg ? "*" : distinct + expr(*e.args[0])) + ")" + over;
     if (name == "MIN" || name == "MAX")
         return lower(name) + "(" + distinct + expr(*e.args[0]) + ")" + over;
+    if (name == "NTILE") return "ntile(ctb_ntile_buckets(" + expr(*e.args[0]) + "))" + over;
     return lower(name) + "(" + args(e) + ")" + over;
 }
 
 std::string Printer::expr(const Expr& e) {
     using K = Expr::Kind;
+    if (!substitutes_.empty())
+        if (auto it = substitutes_.find(&e); it != substitutes_.end()) return it->second;
     switch (e.kind) {
         case K::Null:
             return "NULL";

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/dialect/ast.h"
@@ -32,6 +33,7 @@ private:
     std::string select(const Select& s);
     std::string branch(const Select& s);
     std::string block(const QueryBlock& qb, const std::vector<OrderItem>* orderBy);
+    std::string rownumLimit(const QueryBlock& qb);
     std::string tableRef(const TableRef& t);
     std::string orderItem(const OrderItem& o, const QueryBlock* qb);
     std::string expr(const Expr& e);
@@ -50,6 +52,10 @@ private:
 
     sqlite3* db_;
     std::vector<sqlite::Binding> bindings_;
+    // Expressions printed as a name: columns of a block read through the subquery that keeps
+    // its first rows, arguments of outer aggregates read from the groups' row
+    std::unordered_map<const Expr*, std::string> substitutes_;
+    int blockCounter_ = 0;
 };
 
 }  // namespace engine::dialect

@@ -758,6 +758,48 @@ void fnExtract(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     });
 }
 
+// ---- ROWNUM
+
+// How many rows a condition ROWNUM <op> value keeps: rows are numbered as they pass, so the
+// condition keeps them up to the first number for which it is false (then no row gets past
+// that number again). A null value keeps none.
+void fnRownumLimit(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[1])) return sqlite3_result_int64(ctx, 0);
+    guarded(ctx, [&] {
+        const std::string op = text(ctx, argv[0]);
+        const double x = number(ctx, argv[1]);
+        constexpr sqlite3_int64 all = INT64_MAX;
+        const double most = 9e18;
+        auto rows = [&](double n) { return static_cast<sqlite3_int64>(std::clamp(n, 0.0, most)); };
+        sqlite3_int64 r = 0;
+        if (op == "<=")
+            r = rows(std::floor(x));
+        else if (op == "<")
+            r = rows(std::ceil(x) - 1);
+        else if (op == "=")
+            r = x == 1 ? 1 : 0;
+        else if (op == ">=")
+            r = x <= 1 ? all : 0;
+        else if (op == ">")
+            r = x < 1 ? all : 0;
+        else if (op == "<>")
+            r = x >= 1 && x == std::floor(x) ? rows(x - 1) : all;
+        sqlite3_result_int64(ctx, r);
+    });
+}
+
+// NTILE's number of buckets: whole, at least 1 (ORA-01428 otherwise).
+void fnNtileBuckets(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        const double v = number(ctx, argv[0]);
+        if (!(v >= 1))
+            throw Failure{"ORA-01428: argument '" + NumberText::toText(v, decimalSeparator(ctx)) +
+                          "' is out of range"};
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(std::min(std::trunc(v), 9e18)));
+    });
+}
+
 // ---- aggregates
 
 // SUM with compensated summation, rounded to the amounts' decimal precision; exact on integers.
@@ -916,6 +958,8 @@ void SqlFunctions::install(sqlite3* db) {
     define(db, "ctb_last_day", 1, fnLastDay, false);
     define(db, "ctb_months_between", 2, fnMonthsBetween, false);
     define(db, "ctb_extract", 2, fnExtract, false);
+    define(db, "ctb_rownum_limit", 2, fnRownumLimit);
+    define(db, "ctb_ntile_buckets", 1, fnNtileBuckets);
     sqlite3_create_window_function(db, "ctb_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    sumStep, sumValue, sumValue, sumInverse, nullptr);
     sqlite3_create_function_v2(db, "ctb_one", 1, SQLITE_UTF8, nullptr, nullptr, oneStep, oneFinal,

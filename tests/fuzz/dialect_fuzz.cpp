@@ -4,6 +4,8 @@
 // (DatabaseError) and SQLite's refusals are expected outcomes.
 //
 // CTB_FUZZ_WRITE_SEEDS=<folder> writes the module's statements there as seeds and exits.
+// CTB_FUZZ_STRICT=1 aborts when SQLite refuses a translation; CTB_FUZZ_REFUSALS=<file> appends
+// each refusal (SQLite's message, a tab, the translated step) to the file instead.
 
 #include <sqlite3.h>
 
@@ -36,6 +38,12 @@ void runSteps(const engine::sqlite::TranslatedStatement& t) {
                              step.sql.c_str());
                 std::abort();
             }
+            if (const char* log = std::getenv("CTB_FUZZ_REFUSALS")) {
+                if (FILE* f = std::fopen(log, "ab")) {
+                    std::fprintf(f, "%s\t%s\n", sqlite3_errmsg(db), step.sql.c_str());
+                    std::fclose(f);
+                }
+            }
             return;
         }
         for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i) {
@@ -50,6 +58,16 @@ void runSteps(const engine::sqlite::TranslatedStatement& t) {
         int rows = 0;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW && ++rows < 1000) {
             for (int c = 0; c < sqlite3_column_count(st); ++c) (void)sqlite3_column_text(st, c);
+        }
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && rc != SQLITE_INTERRUPT) {
+            // a failure in the server's words is an expected outcome; SQLite's words are not
+            const char* message = sqlite3_errmsg(db);
+            if (const char* log = std::getenv("CTB_FUZZ_REFUSALS");
+                log && std::string(message).rfind("ORA-", 0) != 0)
+                if (FILE* f = std::fopen(log, "ab")) {
+                    std::fprintf(f, "%s\t%s\n", message, step.sql.c_str());
+                    std::fclose(f);
+                }
         }
         sqlite3_finalize(st);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) return;

@@ -1,0 +1,1 @@
+select id from a where row_number() over (order by id) = 1

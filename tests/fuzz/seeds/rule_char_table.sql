@@ -1,0 +1,1 @@
+create table tavro.cc (k char(5), v varchar2(5))

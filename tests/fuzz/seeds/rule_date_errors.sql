@@ -1,0 +1,1 @@
+select to_date('29/02/2023', 'DD/MM/YYYY'), to_date('32/01/2024', 'DD/MM/YYYY') from dual

@@ -1,0 +1,1 @@
+select to_char(d, 'FMDD/MM FMHH24:MI IW IYYY SSSSS Q W CC'), round(d, 'Q'), trunc(d, 'IW') from m

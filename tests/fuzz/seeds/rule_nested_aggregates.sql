@@ -1,0 +1,1 @@
+select max(count(*)), min(sum(id)) from b group by a_id

@@ -1,0 +1,1 @@
+select a_id, val, count(*) from b group by a_id

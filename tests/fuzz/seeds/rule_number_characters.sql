@@ -1,0 +1,1 @@
+select to_char(valor, '9G999D99MI'), to_number('1.234,5', '9G999D9'), 'x' || valor from m

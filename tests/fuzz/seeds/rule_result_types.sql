@@ -1,0 +1,1 @@
+select greatest(id, '2'), least(txt, 5), decode(id, 1, 1, '01'), case when id = 1 then 1 else 2 end from m

@@ -1,0 +1,1 @@
+select a_id, count(*) from b where rownum <= 3 and id > 0 group by a_id order by a_id

@@ -1,0 +1,1 @@
+select distinct a_id from b where rownum between 1 and 2 order by a_id desc

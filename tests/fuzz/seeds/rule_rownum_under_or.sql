@@ -1,0 +1,1 @@
+select id from b where rownum > 1 or id = 2

@@ -1,0 +1,1 @@
+select trim(leading '0' from txt), trim(both 'x' from val), trim(trailing from '  a  ') from m, a
