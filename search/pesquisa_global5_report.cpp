@@ -201,8 +201,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     Word_Search->setParent(Panel5);
     boxes->addWidget(ComboBox1);
     boxes->addWidget(ComboBox2);
-    boxes->addWidget(Word_Search);
-    boxes->addStretch();
+    boxes->addWidget(Word_Search, 1);
     pnlAtivo = plainPanel(Panel1, "pnlAtivo");
     pnlAtivo->setFixedHeight(22);
     auto* states = new QHBoxLayout(pnlAtivo);

@@ -219,6 +219,19 @@ void SearchDialog::openWith(const std::vector<std::string>& lines,
     }
     model_->fetchUpTo(QueryTableModel::kFirstRows);
     QueryAfterOpen();
+    fitColumns();
+}
+
+void SearchDialog::fitColumns() {
+    QStringList names;
+    for (int c = 0; c < Query.fieldCount(); ++c)
+        names << QString::fromStdString(Query.field(c).fieldName());
+    if (!grid_ || names == fittedFor_) return;
+    fittedFor_ = names;
+    constexpr int kWidest = 320;
+    grid_->resizeColumnsToContents();
+    for (int c = 0; c < names.size(); ++c)
+        if (grid_->columnWidth(c) > kWidest) grid_->setColumnWidth(c, kWidest);
 }
 
 void SearchDialog::reopen() {
@@ -229,6 +242,7 @@ void SearchDialog::reopen() {
     }
     model_->fetchUpTo(QueryTableModel::kFirstRows);
     QueryAfterOpen();
+    fitColumns();
 }
 
 void SearchDialog::closeQuery() {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <string>
 #include <vector>
@@ -89,6 +90,9 @@ protected:
     };
     // Runs after every opening of the query, once the grid has its columns.
     virtual void QueryAfterOpen() {}
+    // Sizes the grid's columns to their titles and first rows when the statement's columns are
+    // not those last sized (a search or a sort keeps the widths the user set).
+    virtual void fitColumns();
     // Makes the first row current (first visible column), or none.
     void selectFirstRow();
 
@@ -119,6 +123,7 @@ private:
     QueryTableModel* model_ = nullptr;
     QHBoxLayout* toolBarLayout_ = nullptr;
     QHash<QWidget*, QPointer<QMenu>> menus_;
+    QStringList fittedFor_;
 };
 
 }  // namespace search
