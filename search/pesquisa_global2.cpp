@@ -146,7 +146,8 @@ engine::Value TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int 
         selectPosition(ComboBox2, DefaultOperator);
     }
     selectFirstRow();
-    if (exec() != QDialog::Accepted) return {};
+    int answer = QDialog::Rejected;
+    if (!runModal(answer) || answer != QDialog::Accepted) return {};
     return currentValue(ResultField - 1);
 }
 

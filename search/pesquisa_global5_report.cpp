@@ -164,10 +164,12 @@ QFrame* plainPanel(QWidget* parent, const char* name) {
     return f;
 }
 
-// Resets the request when Open ends, however it ends.
+// Resets the request when Open ends, however it ends (unless the dialog itself is gone).
 struct ResetsRequest {
-    TF_PesquisaGlobal5Report& dialog;
-    ~ResetsRequest() { dialog.LimparParametros(); }
+    QPointer<TF_PesquisaGlobal5Report> dialog;
+    ~ResetsRequest() {
+        if (dialog) dialog->LimparParametros();
+    }
 };
 
 }  // namespace
@@ -297,7 +299,7 @@ void TF_PesquisaGlobal5Report::LimparParametros() { parametrosPesquisa = TParame
 
 std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
     const TParametrosPesquisa request = parametrosPesquisa;
-    ResetsRequest resets{*this};
+    ResetsRequest resets{this};
     if (isVisible()) throw std::logic_error("A pesquisa já está aberta.");
     try {
         return run(request);
@@ -366,7 +368,8 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::run(const TParametrosPesqui
     selectPosition(ComboBox2, request.DefaultOperator);
     Tag = 1;
 
-    if (exec() != QDialog::Accepted) return std::nullopt;
+    int answer = QDialog::Rejected;
+    if (!runModal(answer) || answer != QDialog::Accepted) return std::nullopt;
     return resultList(request);
 }
 

@@ -260,6 +260,14 @@ void SearchDialog::selectFirstRow() {
         grid_->setCurrentIndex({});
 }
 
+bool SearchDialog::runModal(int& result) {
+    QPointer<SearchDialog> alive(this);
+    const int answer = exec();
+    if (!alive) return false;
+    result = answer;
+    return true;
+}
+
 void SearchDialog::B_OKClick() { accept(); }
 
 void SearchDialog::B_CancelaClick() { reject(); }

@@ -80,14 +80,19 @@ protected:
     // Closes the query when the scope ends (the end of an Open, however it ends).
     class ClosesQuery {
     public:
-        explicit ClosesQuery(SearchDialog& dialog) : dialog_(dialog) {}
-        ~ClosesQuery() { dialog_.closeQuery(); }
+        explicit ClosesQuery(SearchDialog& dialog) : dialog_(&dialog) {}
+        ~ClosesQuery() {
+            if (dialog_) dialog_->closeQuery();
+        }
         ClosesQuery(const ClosesQuery&) = delete;
         ClosesQuery& operator=(const ClosesQuery&) = delete;
 
     private:
-        SearchDialog& dialog_;
+        QPointer<SearchDialog> dialog_;
     };
+    // Runs the modal loop. False when the dialog was destroyed during it (LibExit while it was
+    // open): nothing of it may be touched any more and Open returns nothing.
+    bool runModal(int& result);
     // Runs after every opening of the query, once the grid has its columns.
     virtual void QueryAfterOpen() {}
     // Sizes the grid's columns to their titles and first rows when the statement's columns are

@@ -1,11 +1,17 @@
 // The module's start-up creates the four dialogs, in order and hidden, and LibExit frees them.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include "engine/query.h"
+#include "engine/session.h"
+#include "host/data_module_library.h"
 #include "host/module_application.h"
 #include "search/pesquisa_global.h"
 #include "search/pesquisa_global2.h"
 #include "search/pesquisa_global5.h"
 #include "search/pesquisa_global5_report.h"
+#include "search_fixture.h"
 
 namespace {
 
@@ -39,6 +45,64 @@ TEST(SearchDialogsInTheModule, CreatedAtStartUpAndFreedByLibExit) {
     EXPECT_TRUE(F_PesquisaGlobal5Report.isNull());
     EXPECT_EQ(app.dialog(LongLivedDialog::PesquisaGlobal), nullptr);
     app.libExit();  // a second LibExit frees nothing again
+}
+
+}  // namespace
+
+namespace {
+
+// LibExit while a caller has a dialog open: the dialog goes, its Open returns nothing, and
+// nothing of the destroyed dialog is touched.
+TEST(SearchDialogsInTheModule, LibExitDuringAnOpenEndsItWithNothing) {
+    RecordedMessages messages;  // no real box may wait for a click
+    ScratchFile file;
+    engine::DatabaseHandle* handle =
+        engine::Session::defaultSession().open("SQLITE", file.params());
+    for (int which = 0; which < 4; ++which) {
+        SCOPED_TRACE(which);
+        host::ModuleApplication app;
+        app.startUp();
+        // The module's database component borrows the connection, as after DBSync.
+        app.dataModule()->database1().attachHandle(handle);
+        if (which == 0) {
+            engine::Query create("Data_Base");
+            create.setSql("create table pessoa (codigo number(5), nome varchar2(20))");
+            create.execute();
+        }
+        QPointer<QWidget> dialog = app.dialog(static_cast<host::LongLivedDialog>(which));
+        ASSERT_TRUE(dialog);
+        QTimer poll;
+        poll.setInterval(0);
+        bool exited = false;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!dialog || !dialog->isVisible()) return;
+            poll.stop();
+            app.libExit();
+            exited = true;
+        });
+        poll.start();
+        const char* sql = "select codigo, nome from pessoa";
+        switch (which) {
+            case 0:
+                F_PesquisaGlobal->Query.setSql(sql);
+                EXPECT_TRUE(F_PesquisaGlobal->Open().isNull());
+                break;
+            case 1:
+                EXPECT_TRUE(F_PesquisaGlobal2->Open(sql, 1, 1, 1, pgWordSearch).isNull());
+                break;
+            case 2:
+                EXPECT_TRUE(F_PesquisaGlobal5->Open(sql, 1, 1, 1, pgWordSearch, "").isNull());
+                break;
+            case 3:
+                F_PesquisaGlobal5Report->parametrosPesquisa.Sql = sql;
+                EXPECT_EQ(F_PesquisaGlobal5Report->Open(), std::nullopt);
+                break;
+        }
+        EXPECT_TRUE(exited);
+        EXPECT_TRUE(dialog.isNull());
+    }
+    engine::Session::defaultSession().close(handle);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
 }
 
 }  // namespace
