@@ -234,6 +234,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     cxGrid1 = buildGrid(QStringLiteral("cxGrid1"));
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->setItemDelegate(new CellDelegate(this));
+    cxGrid1->horizontalHeader()->setSectionsClickable(false);  // no re-sort: ticks would be lost
     root->addWidget(cxGrid1, 1);
 
     pnlMultiplasSelecao = plainPanel(this, "pnlMultiplasSelecao");
