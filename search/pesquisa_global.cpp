@@ -209,7 +209,8 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
 
 engine::Value TF_PesquisaGlobal::Open() {
     if (isVisible()) throw std::logic_error("A pesquisa já está aberta.");
-    const int answer = exec();
+    int answer = QDialog::Rejected;
+    if (!runModal(answer)) return {};
     engine::Value result;
     std::string failure;
     if (answer == QDialog::Accepted) {

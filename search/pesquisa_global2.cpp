@@ -65,6 +65,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     B_Pesquisa = new QPushButton(Panel1);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setAutoDefault(false);
+    Word_Search->setFixedWidth(196);
     for (QRadioButton* b : {RadioMaiuscula, RadioMinuscula, RadioIdentico}) smallBold(b);
     auto* panel = new QGridLayout(Panel1);
     panel->setContentsMargins(6, 3, 6, 2);
@@ -74,7 +75,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     boxes->addWidget(ComboBox2);
     boxes->addWidget(Word_Search);
     boxes->addWidget(B_Pesquisa);
-    boxes->addStretch();
+    boxes->addStretch(1);
     auto* cases = new QHBoxLayout;
     cases->addSpacing(150);
     cases->addWidget(RadioMaiuscula);
@@ -145,7 +146,8 @@ engine::Value TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int 
         selectPosition(ComboBox2, DefaultOperator);
     }
     selectFirstRow();
-    if (exec() != QDialog::Accepted) return {};
+    int answer = QDialog::Rejected;
+    if (!runModal(answer) || answer != QDialog::Accepted) return {};
     return currentValue(ResultField - 1);
 }
 

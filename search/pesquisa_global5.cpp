@@ -65,8 +65,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     panel->setContentsMargins(6, 2, 6, 2);
     panel->addWidget(ComboBox1, 0, Qt::AlignVCenter);
     panel->addWidget(ComboBox2, 0, Qt::AlignVCenter);
-    panel->addWidget(Word_Search, 0, Qt::AlignVCenter);
-    panel->addStretch();
+    panel->addWidget(Word_Search, 1, Qt::AlignVCenter);
     auto* cases = new QVBoxLayout;
     cases->setSpacing(0);
     cases->addWidget(RadioMaiuscula);
@@ -161,7 +160,8 @@ engine::Value TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int 
         selectPosition(ComboBox2, DefaultOperator);
     }
     selectFirstRow();
-    if (exec() != QDialog::Accepted) return {};
+    int answer = QDialog::Rejected;
+    if (!runModal(answer) || answer != QDialog::Accepted) return {};
     return currentValue(ResultField - 1);
 }
 

@@ -164,10 +164,12 @@ QFrame* plainPanel(QWidget* parent, const char* name) {
     return f;
 }
 
-// Resets the request when Open ends, however it ends.
+// Resets the request when Open ends, however it ends (unless the dialog itself is gone).
 struct ResetsRequest {
-    TF_PesquisaGlobal5Report& dialog;
-    ~ResetsRequest() { dialog.LimparParametros(); }
+    QPointer<TF_PesquisaGlobal5Report> dialog;
+    ~ResetsRequest() {
+        if (dialog) dialog->LimparParametros();
+    }
 };
 
 }  // namespace
@@ -201,8 +203,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     Word_Search->setParent(Panel5);
     boxes->addWidget(ComboBox1);
     boxes->addWidget(ComboBox2);
-    boxes->addWidget(Word_Search);
-    boxes->addStretch();
+    boxes->addWidget(Word_Search, 1);
     pnlAtivo = plainPanel(Panel1, "pnlAtivo");
     pnlAtivo->setFixedHeight(22);
     auto* states = new QHBoxLayout(pnlAtivo);
@@ -233,6 +234,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     cxGrid1 = buildGrid(QStringLiteral("cxGrid1"));
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->setItemDelegate(new CellDelegate(this));
+    cxGrid1->horizontalHeader()->setSectionsClickable(false);  // no re-sort: ticks would be lost
     root->addWidget(cxGrid1, 1);
 
     pnlMultiplasSelecao = plainPanel(this, "pnlMultiplasSelecao");
@@ -298,7 +300,7 @@ void TF_PesquisaGlobal5Report::LimparParametros() { parametrosPesquisa = TParame
 
 std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
     const TParametrosPesquisa request = parametrosPesquisa;
-    ResetsRequest resets{*this};
+    ResetsRequest resets{this};
     if (isVisible()) throw std::logic_error("A pesquisa já está aberta.");
     try {
         return run(request);
@@ -367,7 +369,8 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::run(const TParametrosPesqui
     selectPosition(ComboBox2, request.DefaultOperator);
     Tag = 1;
 
-    if (exec() != QDialog::Accepted) return std::nullopt;
+    int answer = QDialog::Rejected;
+    if (!runModal(answer) || answer != QDialog::Accepted) return std::nullopt;
     return resultList(request);
 }
 

@@ -96,6 +96,8 @@ protected:
     void retranslateUi() override;
     void QueryAfterOpen() override;
     void gridDoubleClick() override;
+    // Sized by the request instead (see Open).
+    void fitColumns() override {}
 
 private:
     std::optional<QStringList> run(const TParametrosPesquisa& request);

@@ -24,10 +24,15 @@ void PredicateSearchDialog::buildFilterControls(bool boldOperators) {
     Panel1->setFrameShape(QFrame::StyledPanel);
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setFixedWidth(145);
+    ComboBox1->setMinimumWidth(145);
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ComboBox1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ComboBox1->setMaximumWidth(190);  // long column names show whole in the list
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setFixedWidth(81);
+    ComboBox2->setMinimumWidth(81);
+    ComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ComboBox2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (boldOperators) {
         QFont f = ComboBox2->font();
         f.setBold(true);
@@ -36,7 +41,8 @@ void PredicateSearchDialog::buildFilterControls(bool boldOperators) {
     for (const QString& op : operators_) ComboBox2->addItem(op, op);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    Word_Search->setFixedWidth(196);
+    Word_Search->setMinimumWidth(120);
+    Word_Search->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     RadioMaiuscula = new QRadioButton(Panel1);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
     RadioMaiuscula->setChecked(true);

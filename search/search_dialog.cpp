@@ -219,6 +219,19 @@ void SearchDialog::openWith(const std::vector<std::string>& lines,
     }
     model_->fetchUpTo(QueryTableModel::kFirstRows);
     QueryAfterOpen();
+    fitColumns();
+}
+
+void SearchDialog::fitColumns() {
+    QStringList names;
+    for (int c = 0; c < Query.fieldCount(); ++c)
+        names << QString::fromStdString(Query.field(c).fieldName());
+    if (!grid_ || names == fittedFor_) return;
+    fittedFor_ = names;
+    constexpr int kWidest = 320;
+    grid_->resizeColumnsToContents();
+    for (int c = 0; c < names.size(); ++c)
+        if (grid_->columnWidth(c) > kWidest) grid_->setColumnWidth(c, kWidest);
 }
 
 void SearchDialog::reopen() {
@@ -229,6 +242,7 @@ void SearchDialog::reopen() {
     }
     model_->fetchUpTo(QueryTableModel::kFirstRows);
     QueryAfterOpen();
+    fitColumns();
 }
 
 void SearchDialog::closeQuery() {
@@ -244,6 +258,14 @@ void SearchDialog::selectFirstRow() {
         grid_->setCurrentIndex(model_->index(0, column));
     else
         grid_->setCurrentIndex({});
+}
+
+bool SearchDialog::runModal(int& result) {
+    QPointer<SearchDialog> alive(this);
+    const int answer = exec();
+    if (!alive) return false;
+    result = answer;
+    return true;
 }
 
 void SearchDialog::B_OKClick() { accept(); }

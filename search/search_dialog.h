@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,16 +80,24 @@ protected:
     // Closes the query when the scope ends (the end of an Open, however it ends).
     class ClosesQuery {
     public:
-        explicit ClosesQuery(SearchDialog& dialog) : dialog_(dialog) {}
-        ~ClosesQuery() { dialog_.closeQuery(); }
+        explicit ClosesQuery(SearchDialog& dialog) : dialog_(&dialog) {}
+        ~ClosesQuery() {
+            if (dialog_) dialog_->closeQuery();
+        }
         ClosesQuery(const ClosesQuery&) = delete;
         ClosesQuery& operator=(const ClosesQuery&) = delete;
 
     private:
-        SearchDialog& dialog_;
+        QPointer<SearchDialog> dialog_;
     };
+    // Runs the modal loop. False when the dialog was destroyed during it (LibExit while it was
+    // open): nothing of it may be touched any more and Open returns nothing.
+    bool runModal(int& result);
     // Runs after every opening of the query, once the grid has its columns.
     virtual void QueryAfterOpen() {}
+    // Sizes the grid's columns to their titles and first rows when the statement's columns are
+    // not those last sized (a search or a sort keeps the widths the user set).
+    virtual void fitColumns();
     // Makes the first row current (first visible column), or none.
     void selectFirstRow();
 
@@ -119,6 +128,7 @@ private:
     QueryTableModel* model_ = nullptr;
     QHBoxLayout* toolBarLayout_ = nullptr;
     QHash<QWidget*, QPointer<QMenu>> menus_;
+    QStringList fittedFor_;
 };
 
 }  // namespace search
