@@ -123,7 +123,7 @@ TEST(Workbook, WrittenFileReadsBackCellForCell) {
     EXPECT_EQ(cells.count("A3"), 0u);
     EXPECT_EQ(cells.at("A4").value, "tab\there\x01");
     EXPECT_EQ(cells.at("A5").value, "_x0041_ and _x00e9_");
-    EXPECT_NEAR(x.columnWidths(0).at(1), 30, 0.72);  // the format adds the cell padding
+    EXPECT_NEAR(x.columnWidths(0).at(1), 30, 0.001);
     EXPECT_EQ(x.columnWidths(0).count(2), 0u);
     EXPECT_TRUE(x.cells(1).empty());
     EXPECT_EQ(filesIn(dir.path()), QStringList{"a.xlsx"});

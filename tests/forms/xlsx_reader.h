@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -63,7 +64,8 @@ public:
         return out;
     }
 
-    // Widths of the columns the sheet sets, by 1-based column number.
+    // Widths of the columns the sheet sets, in characters, by 1-based column number. The file
+    // stores each with the cell padding of 5 pixels at 7 pixels a character added.
     std::map<int, double> columnWidths(int sheet) const {
         std::map<int, double> out;
         QXmlStreamReader xml(part(sheetPart(sheet)));
@@ -72,7 +74,8 @@ public:
             if (xml.isStartElement() && xml.name() == u"col") {
                 const int min = xml.attributes().value("min").toInt();
                 const int max = xml.attributes().value("max").toInt();
-                const double width = xml.attributes().value("width").toDouble();
+                const double stored = xml.attributes().value("width").toDouble();
+                const double width = std::round((stored - 5.0 / 7.0) * 100) / 100;
                 for (int c = min; c <= max; ++c) out[c] = width;
             }
         }
