@@ -155,12 +155,16 @@ void SpreadsheetExport::fillByFieldType(engine::Query& query, Worksheet& sheet) 
                 case FieldType::DateTime:
                     sheet.setDateTime(r, c, f.asDateTime());
                     break;
-                default:
-                    if (f.isNull())
+                default: {
+                    const engine::Value& v = f.value();
+                    if (v.kind() == engine::Value::Kind::Text)
+                        sheet.setText(r, c, v.textValue());  // the display text, uncopied
+                    else if (v.isNull())
                         sheet.setText(r, c, {});
                     else
                         sheet.setText(r, c, f.displayText());
                     break;
+                }
             }
         }
     }
