@@ -88,9 +88,9 @@ struct Item {
 
     bool checked = false;  // check box (or the truth of `field` when set)
 
+    // Sub-reports of one band run one after the other, each keeping its designed gap to the
+    // previous one.
     std::shared_ptr<Report> subReport;
-    // Sub-report placed after the previous sub-report of its band, keeping the designed gap.
-    bool followsPrevious = false;
 };
 
 // Context handed to band and group events: the report being laid out and the current row.

@@ -459,7 +459,6 @@ TEST(Layout, SubReportsFollowEachOtherInsideTheirBand) {
     Item s2 = s1;
     s2.top = 7700;  // 1.6 mm below the first
     s2.subReport = child2;
-    s2.followsPrevious = true;
     r.detail.add(s1);
     r.detail.add(s2);
     r.summary.height = 3000;
