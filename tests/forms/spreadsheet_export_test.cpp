@@ -4,6 +4,7 @@
 
 #include "export_fixture.h"
 #include "forms/workbook.h"
+#include "libreoffice_csv.h"
 #include "xlsx_reader.h"
 
 using base::UserInteraction;
@@ -370,6 +371,19 @@ TEST_F(SpreadsheetExportTest, ExcelFailureReachesTheCallerWithoutAFile) {
     }
     EXPECT_TRUE(dialogs->shown.empty());  // no success message
     EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+// A spreadsheet program reads the workbook as written: numbers, dates in the short date
+// format, digits kept as text, accents. A null date is day 0, which LibreOffice shows as the
+// day the count starts from.
+TEST_F(SpreadsheetExportTest, LibreOfficeReadsTheExcel2Workbook) {
+    if (!hasLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
+    Workbook xls;
+    SpreadsheetExport::exportarExcel2(nullptr, xls, rows(), path("lo.xlsx"));
+    QTemporaryDir work;
+    EXPECT_EQ(libreOfficeCsv(path("lo.xlsx"), work.path()),
+              (QStringList{"Valor,Descrição,Data,Obs", "1234.5,00123,15/03/2024,memo",
+                           "0,,30/12/1899,", "-2.25,x,15/03/2024 18:00:00,outro"}));
 }
 
 }  // namespace

@@ -12,8 +12,13 @@
 #include <ostream>
 #include <utility>
 
-// QString in test failure messages.
+// QString and QStringList in test failure messages.
 inline void PrintTo(const QString& s, std::ostream* out) { *out << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* out) {
+    *out << '{';
+    for (const QString& s : list) *out << "\n  \"" << s.toStdString() << '"';
+    *out << " }";
+}
 
 // Reads a written workbook back the way a spreadsheet program would: unzips its parts and
 // parses the sheet XML (shared or inline strings, number formats of the cells' styles).

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QUrl>
+
+// Opens a workbook in LibreOffice without a window and returns its first sheet as CSV lines,
+// the cells as LibreOffice shows them (C locale: '.' decimals), or an empty list when it could
+// not. hasLibreOffice() tells whether it is installed. `workDir` holds the converted file and
+// a private LibreOffice profile, so runs at the same time do not meet.
+inline bool hasLibreOffice() { return !QStandardPaths::findExecutable("soffice").isEmpty(); }
+
+inline QStringList libreOfficeCsv(const QString& workbook, const QString& workDir) {
+    QProcess soffice;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LANG", "C.UTF-8");
+    env.insert("LC_ALL", "C.UTF-8");
+    soffice.setProcessEnvironment(env);
+    soffice.setWorkingDirectory(workDir);
+    // Comma-separated, double quotes, UTF-8, cells as shown.
+    soffice.start("soffice",
+                  {"-env:UserInstallation=" + QUrl::fromLocalFile(workDir + "/profile").toString(),
+                   "--headless", "--convert-to",
+                   "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true", "--outdir",
+                   workDir, workbook});
+    if (!soffice.waitForFinished(180000) || soffice.exitCode() != 0) return {};
+    QFile csv(QDir(workDir).filePath(QFileInfo(workbook).completeBaseName() + ".csv"));
+    if (!csv.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
+}
