@@ -95,6 +95,10 @@ public:
     void exportar_excel2(engine::Query& Q_Registro, const QString& caminho);
     // `ppRelatorio` into a PDF file; asks before replacing a file. Failures throw.
     void exportar_pdf(report::Report& ppRelatorio, const QString& caminho);
+    // The export dialog over `Q_Registro` (workbook) and `ppRelatorio` (PDF), run modally;
+    // returns when the user closes it.
+    void exportar_relatorio(engine::Query* Q_Registro, report::Report* ppRelatorio,
+                            int NumeroTotalColunas);
 
 protected:
     void changeEvent(QEvent* event) override;

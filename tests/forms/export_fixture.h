@@ -6,16 +6,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
 
 #include "../engine/scratch_database.h"
+#include "../report/report_fixtures.h"
 #include "engine/database.h"
 #include "engine/date_time.h"
 #include "engine/format_settings.h"
 #include "engine/query.h"
 #include "engine/session.h"
+#include "report/report_model.h"
 #include "scripted_dialogs.h"
 
 // A scratch database behind the alias "Data_Base", Brazilian separators, a scripted dialog seam
@@ -77,3 +80,37 @@ protected:
     QTemporaryDir out;
     std::vector<std::unique_ptr<engine::Query>> queries;
 };
+
+// A report of three lines under a title.
+struct SampleReport {
+    SampleReport()
+        : data(QStringList{"CONTA"}, std::vector<std::vector<engine::Value>>{
+                                         {engine::Value::fromText("Caixa geral")},
+                                         {engine::Value::fromText("Bancos conta movimento")},
+                                         {engine::Value::fromText("Aplicações financeiras")}}) {
+        report.pipeline = &data;
+        report::Item title;
+        title.text = "Balanço de teste";
+        title.width = 100000;
+        title.height = 6000;
+        report.title.height = 8000;
+        report.title.add(title);
+        report::Item line;
+        line.kind = report::ItemKind::DataField;
+        line.field = "CONTA";
+        line.width = 100000;
+        line.height = 5000;
+        report.detail.height = 6000;
+        report.detail.add(line);
+    }
+    testing_report::VectorPipeline data;
+    report::Report report;
+};
+
+// The text of a PDF file; empty when it cannot be read.
+inline QString pdfText(const QString& file) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", file, "-"});
+    p.waitForFinished(60000);
+    return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+}

@@ -2,15 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
-#include "../report/report_fixtures.h"
 #include "export_fixture.h"
 #include "report/report_model.h"
 
 using base::UserInteraction;
 using forms::PdfExport;
-using testing_report::VectorPipeline;
 
 namespace {
 
@@ -18,41 +14,11 @@ const QString kOverwrite =
     "O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?";
 const QString kExported = "Relatório exportado com sucesso";
 
-QString pdfText(const QString& file) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", file, "-"});
-    p.waitForFinished(60000);
-    return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
-}
-
 // A report of three lines under a title, printed as the module's report forms print.
 class PdfExportTest : public ExportFixture {
 protected:
-    void SetUp() override {
-        ExportFixture::SetUp();
-        data = std::make_unique<VectorPipeline>(
-            QStringList{"CONTA"}, std::vector<std::vector<engine::Value>>{
-                                      {engine::Value::fromText("Caixa geral")},
-                                      {engine::Value::fromText("Bancos conta movimento")},
-                                      {engine::Value::fromText("Aplicações financeiras")}});
-        report.pipeline = data.get();
-        report.deviceType = "Screen";
-        report::Item title;
-        title.text = "Balanço de teste";
-        title.width = 100000;
-        title.height = 6000;
-        report.title.height = 8000;
-        report.title.add(title);
-        report::Item line;
-        line.kind = report::ItemKind::DataField;
-        line.field = "CONTA";
-        line.width = 100000;
-        line.height = 5000;
-        report.detail.height = 6000;
-        report.detail.add(line);
-    }
-    std::unique_ptr<VectorPipeline> data;
-    report::Report report;
+    SampleReport sample;
+    report::Report& report = sample.report;
 };
 
 TEST_F(PdfExportTest, PrintsTheReportIntoTheFile) {
