@@ -115,8 +115,12 @@ struct Group {
     QString breakField;  // empty: one group around all the rows
     bool keepTogether = false;
     bool reprintHeaderOnNewPage = false;
-    bool outline = true;   // an outline node per group
-    QString outlineField;  // text of the node; the break field when empty
+    // An outline node per group: its text is `outlineText`, else the value of `outlineField`,
+    // else of the break field. A group without break field, and a sub-report's group, gets a node
+    // only when given a text or a field of its own.
+    bool outline = true;
+    QString outlineField;
+    QString outlineText;
     Band header, footer;
     std::function<void(EventContext&, Group&)> afterGroup;
 };

@@ -611,3 +611,76 @@ TEST(QueryPipelineTest, FollowsAReopenedQueryAndReadsAClosedOneAsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// A statement with two lists: the statement's group (no break column) and each list's heading
+// group name their nodes; the lists' nodes hang under the statement's; a break group of a list
+// gives a node per value only when it names its field.
+TEST(Layout, OutlineNodesOfNamedGroupsAndOfSubReports) {
+    VectorPipeline master({"N"}, numberedRows(1));
+    VectorPipeline first({"N"}, numberedRows(2));
+    VectorPipeline second({"K", "N"},
+                          {{engine::Value::fromText("A"), engine::Value::fromInteger(1)},
+                           {engine::Value::fromText("B"), engine::Value::fromInteger(2)}});
+    auto list = [](VectorPipeline& data, const QString& title) {
+        auto child = std::make_shared<Report>();
+        child->pipeline = &data;
+        child->detail.height = 4000;
+        child->detail.add(dataField("N", "0"));
+        Group heading;
+        heading.name = title;
+        heading.outlineText = title;
+        heading.header.height = 5000;
+        heading.header.add(label(title));
+        child->groups.push_back(heading);
+        return child;
+    };
+    auto child1 = list(first, "FIRST LIST");
+    auto child2 = list(second, "SECOND LIST");
+    Group byKey;
+    byKey.name = "byKey";
+    byKey.breakField = "K";
+    byKey.outlineField = "K";
+    child2->groups.push_back(byKey);
+    Group unnamed = byKey;
+    unnamed.outlineField.clear();  // a sub-report's break group without a field of its own
+    child1->groups.push_back(unnamed);
+
+    Report r;
+    basicPage(r, 10000);
+    r.pipeline = &master;
+    Group statement;
+    statement.name = "statement";
+    statement.outlineText = "STATEMENT";
+    statement.footer.height = 12700;
+    Item s1;
+    s1.kind = ItemKind::SubReport;
+    s1.top = 1100;
+    s1.height = 5000;
+    s1.subReport = child1;
+    Item s2 = s1;
+    s2.top = 7700;
+    s2.subReport = child2;
+    statement.footer.add(s1);
+    statement.footer.add(s2);
+    r.groups.push_back(statement);
+    r.detail.height = 10000;
+    r.detail.add(label("BODY"));
+    auto doc = ReportLayout(r).run();
+    ASSERT_EQ(doc->outline.size(), 2u);  // the statement, then the pages
+    const OutlineNode& top = doc->outline[0];
+    EXPECT_EQ(top.text, "STATEMENT");
+    EXPECT_EQ(top.y, bodyTop) << "the node points at the group's first printed band";
+    ASSERT_EQ(top.children.size(), 2u);
+    EXPECT_EQ(top.children[0].text, "FIRST LIST");
+    EXPECT_TRUE(top.children[0].children.empty());
+    EXPECT_EQ(top.children[1].text, "SECOND LIST");
+    EXPECT_EQ(top.children[1].y, findText(*doc, "SECOND LIST")[0].y);
+    ASSERT_EQ(top.children[1].children.size(), 2u);
+    EXPECT_EQ(top.children[1].children[0].text, "A");
+    EXPECT_EQ(top.children[1].children[1].text, "B");
+    EXPECT_EQ(doc->outline[1].text, "Páginas");
+}
+
+}  // namespace
