@@ -40,6 +40,22 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 int currentYear() { return engine::DateTime::toCivil(engine::DateTime::nowLocal()).year; }
 
+// A field the server gave no type (a bound value selected as a column, for one) takes the
+// type of the value it holds.
+FieldType typeOf(const engine::Field& f) {
+    if (f.dataType() != FieldType::Unknown) return f.dataType();
+    switch (f.value().kind()) {
+        case engine::Value::Kind::Float:
+            return FieldType::Float;
+        case engine::Value::Kind::Integer:
+            return FieldType::Integer;
+        case engine::Value::Kind::DateTime:
+            return FieldType::DateTime;
+        default:
+            return FieldType::String;
+    }
+}
+
 }  // namespace
 
 std::optional<double> SpreadsheetExport::numberFromText(std::string_view text,
@@ -134,7 +150,7 @@ std::optional<double> SpreadsheetExport::dateFromText(std::string_view text,
     return engine::DateTime::fromDate(y, month, day);
 }
 
-void SpreadsheetExport::fillByFieldType(engine::Query& query, Worksheet& sheet) {
+void SpreadsheetExport::fillByFieldType(engine::Query& query, Worksheet& sheet, Nulls nulls) {
     const int fields = query.fieldCount();
     query.first();
     for (int c = 0; c < fields; ++c) sheet.setText(0, c, query.field(c).displayLabel());
@@ -143,8 +159,9 @@ void SpreadsheetExport::fillByFieldType(engine::Query& query, Worksheet& sheet) 
     for (int r = 1; !query.eof(); ++r, query.next()) {
         for (int c = 0; c < fields; ++c) {
             const engine::Field& f = *columns[static_cast<std::size_t>(c)];
+            if (nulls == Nulls::Empty && f.isNull()) continue;
             // Nulls become what the platform's conversions make of them: 0, or an empty text.
-            switch (f.dataType()) {
+            switch (typeOf(f)) {
                 case FieldType::Float:
                     sheet.setNumber(r, c, f.asFloat());
                     break;

@@ -34,8 +34,12 @@ public:
     static void exportarExcel2(QWidget* parent, Workbook& workbook, engine::Query& query,
                                const QString& path);
 
+    // What a null field becomes: what the platform's conversions make of it (0 for numbers and
+    // dates, an empty text), or an empty cell.
+    enum class Nulls { Converted, Empty };
     // The sheet of exportarExcel2: cells by the fields' data types.
-    static void fillByFieldType(engine::Query& query, Worksheet& sheet);
+    static void fillByFieldType(engine::Query& query, Worksheet& sheet,
+                                Nulls nulls = Nulls::Converted);
     // The sheet of exportarExcel: the header with the first record, cells by their text, widths
     // that only grow.
     static void fillByText(engine::Query& query, Worksheet& sheet, int columns);

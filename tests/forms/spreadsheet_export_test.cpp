@@ -158,6 +158,26 @@ TEST_F(SpreadsheetExportTest, Excel2TypesCellsByFieldTypeUnderTheHeader) {
     EXPECT_TRUE(x.cells(1).empty());
 }
 
+// Columns the server gives no type (values bound into the statement) take the type of their
+// value.
+TEST_F(SpreadsheetExportTest, Excel2UntypedColumnsTakeTheirValuesType) {
+    engine::Query q;
+    q.setSql("select :n as \"N\", :t as \"T\" from t where k = 1");
+    q.paramByName("n").setFloat(1017.5);
+    q.paramByName("t").setText("0042");
+    q.open();
+    ASSERT_EQ(q.field(0).dataType(), engine::FieldType::Unknown);
+    Workbook xls;
+    SpreadsheetExport::exportarExcel2(nullptr, xls, q, path("soltas.xlsx"));
+    XlsxReader x(path("soltas.xlsx"));
+    ASSERT_TRUE(x.ok());
+    const auto c = x.cells(0);
+    EXPECT_EQ(c.at("A2").type, "");
+    EXPECT_EQ(c.at("A2").value.toDouble(), 1017.5);
+    EXPECT_EQ(c.at("B2").type, "inlineStr");
+    EXPECT_EQ(c.at("B2").value, "0042");
+}
+
 TEST_F(SpreadsheetExportTest, Excel2OfAnEmptyQueryWritesTheHeaderAlone) {
     Workbook xls;
     SpreadsheetExport::exportarExcel2(nullptr, xls, rows("where k > 99"), path("vazio.xlsx"));
