@@ -1,6 +1,8 @@
 #include "forms/worksheet.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 
@@ -104,6 +106,41 @@ void Worksheet::setColumnWidth(int column, double width) {
     if (static_cast<std::size_t>(column) >= widths_.size())
         widths_.resize(static_cast<std::size_t>(column) + 1, 0.0);
     widths_[static_cast<std::size_t>(column)] = width;
+}
+
+void Worksheet::fitColumns(double maxWidth) {
+    std::vector<int> longest;
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        const std::vector<Cell>& cells = rows_[r];
+        if (longest.size() < cells.size()) longest.resize(cells.size(), 0);
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const Cell& cell = cells[c];
+            int length = 0;
+            switch (cell.kind) {
+                case CellKind::Empty:
+                    break;
+                case CellKind::Text:
+                    for (std::size_t i = 0; i < cell.size; ++i)
+                        if ((static_cast<unsigned char>(texts_[cell.offset + i]) & 0xC0) != 0x80)
+                            ++length;
+                    break;
+                case CellKind::Number: {
+                    char buf[64];
+                    const auto end = std::to_chars(buf, buf + sizeof buf, cell.number).ptr;
+                    length = static_cast<int>(end - buf);
+                    break;
+                }
+                case CellKind::DateTime:
+                    length = cell.number == std::floor(cell.number) ? 10 : 19;
+                    break;
+            }
+            longest[c] = std::max(longest[c], length);
+        }
+    }
+    for (std::size_t c = 0; c < longest.size(); ++c) {
+        const double wanted = std::min(maxWidth, longest[c] + 2.0);
+        if (wanted > columnWidth(static_cast<int>(c))) setColumnWidth(static_cast<int>(c), wanted);
+    }
 }
 
 std::vector<std::pair<int, double>> Worksheet::columnWidths() const {

@@ -44,6 +44,10 @@ public:
 
     double columnWidth(int column) const;
     void setColumnWidth(int column, double width);
+    // Widens every column to its longest cell as a spreadsheet program shows it unformatted
+    // (texts in characters, numbers in their shortest form, dates as dd/mm/yyyy with the time
+    // when there is one), plus a margin of 2, up to `maxWidth`. Columns never narrow.
+    void fitColumns(double maxWidth = 60);
     // Columns whose width was set, in ascending order, with their widths.
     std::vector<std::pair<int, double>> columnWidths() const;
 

@@ -169,6 +169,7 @@ void writeWorkbook(const std::vector<reports::BatchRenderable::Dataset>& dataset
         if (datasets[i].query)
             forms::SpreadsheetExport::fillByFieldType(*datasets[i].query, sheet,
                                                       forms::SpreadsheetExport::Nulls::Empty);
+        sheet.fitColumns();  // the long field names readable when the workbook opens
     }
     workbook.save(target.toStdString());
 }

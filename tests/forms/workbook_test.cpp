@@ -58,6 +58,26 @@ TEST(Worksheet, CellsKeepTheirKindAndValue) {
     EXPECT_EQ(s.name(), "Dados");
 }
 
+TEST(Worksheet, FittedColumnsTakeTheirLongestCell) {
+    Worksheet s("x");
+    s.setText(0, 0, "RECEITAS_VENDAS");  // 15 characters
+    s.setNumber(1, 0, 503649.25);        // 9
+    s.setText(0, 1, "Descrição");        // 9 characters, 11 bytes
+    s.setDateTime(0, 2, 45366);          // dd/mm/yyyy: 10
+    s.setDateTime(1, 2, 45366.5);        // with the time: 19
+    s.setText(0, 3, "x");                // fits in the default width
+    s.setText(0, 4, std::string(100, 'a'));
+    s.setColumnWidth(5, 40);  // set by hand, wider than its contents
+    s.setText(0, 5, "curto");
+    s.fitColumns();
+    EXPECT_EQ(s.columnWidth(0), 17);
+    EXPECT_EQ(s.columnWidth(1), 11);
+    EXPECT_EQ(s.columnWidth(2), 21);
+    EXPECT_EQ(s.columnWidth(3), Worksheet::defaultColumnWidth);
+    EXPECT_EQ(s.columnWidth(4), 60);
+    EXPECT_EQ(s.columnWidth(5), 40);
+}
+
 TEST(Worksheet, RefusesCellsOutsideTheFormat) {
     Worksheet s("x");
     EXPECT_THROW(s.setNumber(Worksheet::maxRows, 0, 1), std::out_of_range);
