@@ -847,7 +847,20 @@ void LayoutRun::placeBand(Frame& f, Band& band, bool repeatedHeader, int rowInde
         items.reserve(band.items.size());
         for (const Item& it : band.items) items.push_back(&it);
         if (band.items.empty() && band.height <= 0) return;
-        placeMeasured(measure(f, band, items, band.height, rowIndex), repeatedHeader);
+        // Values printed only when they change but again at a page's top: when this band is
+        // what starts the page, it is measured again there.
+        const bool reprints = std::any_of(band.items.begin(), band.items.end(), [](const Item& it) {
+            return it.printOnlyWhenChanged && it.reprintOnNewPage;
+        });
+        std::unordered_map<const Item*, QString> before;
+        if (reprints) before = f.lastPrinted;
+        Measured m = measure(f, band, items, band.height, rowIndex);
+        if (reprints && !repeatedHeader && !pageFresh_ && y_ + m.height > bodyBottom_) {
+            pageBreak();
+            f.lastPrinted = std::move(before);
+            m = measure(f, band, items, band.height, rowIndex);
+        }
+        placeMeasured(std::move(m), repeatedHeader);
         return;
     }
     // A band with sub-reports: what lies above the first sub-report, then each sub-report's

@@ -438,12 +438,16 @@ void IncomeStatementLayout::buildExpenseList(report::DataPipeline* pipeline) {
     const FontSpec body = font(7);
     Item objectCode = field(QStringLiteral("ppDBTextCodigoObjetoCusto"),
                             QStringLiteral("CODIGO_OBJETO_CUSTO"), nullptr, 3.6, 0, 8.7, {}, body);
+    // Printed on a cost object's first row, and again at the top of a page the cost object runs
+    // onto, so that no page shows accounts without their cost object.
     objectCode.printOnlyWhenChanged = true;
+    objectCode.reprintOnNewPage = true;
     detail.add(objectCode);
     Item objectName = field(QStringLiteral("ppDBTextDescricaoObjetoCusto"),
                             QStringLiteral("DESCRICAO_OBJETO_CUSTO"), nullptr, 14.4, 0, 62.8, {},
                             body, Align::Left);
     objectName.printOnlyWhenChanged = true;
+    objectName.reprintOnNewPage = true;
     detail.add(objectName);
     detail.add(field(QStringLiteral("ppDBTextCodigoConta"), QStringLiteral("CODIGO_EMPENHO"),
                      nullptr, 89.3, 0, 8.7, {}, body));

@@ -684,3 +684,43 @@ TEST(Layout, OutlineNodesOfNamedGroupsAndOfSubReports) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value printed only when it changes comes back at the top of the page that its unchanged row
+// starts; another, printed only when it changes but not again, stays away.
+TEST(Layout, RepeatedValuesPrintAgainAtTheTopOfThePageTheirRowStarts) {
+    std::vector<std::vector<engine::Value>> rows;
+    for (int i = 1; i <= 60; ++i)
+        rows.push_back({engine::Value::fromText("SAME"), engine::Value::fromInteger(i)});
+    VectorPipeline data({"K", "N"}, rows);
+    Report r;
+    basicPage(r, 10000);
+    r.pipeline = &data;
+    r.detail.height = 5000;
+    Item key = dataField("K", "", 0);
+    key.width = 20000;
+    key.printOnlyWhenChanged = true;
+    key.reprintOnNewPage = true;
+    Item quiet = dataField("K", "", 30000);
+    quiet.width = 20000;
+    quiet.printOnlyWhenChanged = true;
+    r.detail.add(key);
+    r.detail.add(quiet);
+    r.detail.add(dataField("N", "\"row \"0", 60000));
+    auto doc = ReportLayout(r).run();
+    ASSERT_GE(doc->pageCount(), 2);
+    const auto same = findText(*doc, "SAME");
+    std::vector<std::pair<int, int>> where;  // page, x
+    for (const auto& p : same) where.push_back({p.page, p.x - 10000});
+    std::vector<std::pair<int, int>> expected{{1, 0}, {1, 30000}};
+    for (int page = 2; page <= doc->pageCount(); ++page) expected.push_back({page, 0});
+    EXPECT_EQ(where, expected);
+    const auto firstRowOfPage2 = findText(*doc, "row ");
+    const auto onTwo = std::find_if(firstRowOfPage2.begin(), firstRowOfPage2.end(),
+                                    [](const auto& p) { return p.page == 2; });
+    ASSERT_NE(onTwo, firstRowOfPage2.end());
+    EXPECT_EQ(onTwo->y, same[2].y) << "on the row that starts page 2";
+}
+
+}  // namespace
