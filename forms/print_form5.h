@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "forms/workbook.h"
+
 class QChar;
 class QEvent;
 class QFrame;
@@ -13,6 +15,9 @@ class QResizeEvent;
 class QShowEvent;
 class QToolButton;
 
+namespace engine {
+class Query;
+}  // namespace engine
 namespace report {
 class Report;
 }  // namespace report
@@ -79,6 +84,22 @@ public:
     // Captions and hints in the current language.
     void retranslateUi();
 
+    // Exports (print_form5_export.cpp). The workbook of exportar_excel2 lives as long as the
+    // form: each call refills its first sheet and adds one more empty sheet.
+    forms::Workbook XLS;
+    // The rows of `Q_Registro` into a workbook typed cell by cell from the values' texts; asks
+    // before replacing a file. Failures throw.
+    void exportar_excel(engine::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas);
+    // The rows of `Q_Registro` into XLS, typed by the fields' data types, saved without asking;
+    // offers to open the file (forms::SpreadsheetOpener). Failures end in one message.
+    void exportar_excel2(engine::Query& Q_Registro, const QString& caminho);
+    // `ppRelatorio` into a PDF file; asks before replacing a file. Failures throw.
+    void exportar_pdf(report::Report& ppRelatorio, const QString& caminho);
+    // The export dialog over `Q_Registro` (workbook) and `ppRelatorio` (PDF), run modally;
+    // returns when the user closes it.
+    void exportar_relatorio(engine::Query* Q_Registro, report::Report* ppRelatorio,
+                            int NumeroTotalColunas);
+
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -91,6 +112,9 @@ private:
     void ChamaImprimeFilho(QObject* Sender);
     void runGuarded(const ClickHandler& handler, QObject* Sender);
     void FormCreate();
+    // Where the export operations' messages appear: over the form, or over the window in use
+    // when the form is a bare instance that is never shown.
+    QWidget* messageParent();
 
     std::unique_ptr<QPrinter> printer_;
     bool centred_ = false;

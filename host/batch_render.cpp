@@ -16,6 +16,8 @@
 
 #include "base/abort.h"
 #include "base/user_interaction.h"
+#include "forms/spreadsheet_export.h"
+#include "forms/workbook.h"
 #include "host/module_application.h"
 #include "report/document_text.h"
 #include "report/report_layout.h"
@@ -135,6 +137,43 @@ void writeText(report::Report& rpt, const QString& target) {
                           .arg(target, file.errorString()));
 }
 
+// A sheet name the workbook format accepts: no []:*?/\, no apostrophe at either end, at most
+// 31 characters, not used yet (names differ without regard to case).
+QString sheetName(const QString& wanted, const QStringList& used) {
+    QString name = wanted;
+    for (QChar& c : name)
+        if (QStringLiteral("[]:*?/\\").contains(c)) c = QLatin1Char('_');
+    while (name.startsWith(QLatin1Char('\''))) name.remove(0, 1);
+    while (name.endsWith(QLatin1Char('\''))) name.chop(1);
+    if (name.isEmpty()) name = QStringLiteral("Planilha");
+    name.truncate(31);
+    const QString base = name;
+    for (int n = 2; used.contains(name, Qt::CaseInsensitive); ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        name = base.left(31 - suffix.size()) + suffix;
+    }
+    return name;
+}
+
+// One sheet per dataset, under a header of the fields' names; amounts as numbers, dates as
+// dates, texts as texts, nulls as empty cells. Written complete or not at all.
+void writeWorkbook(const std::vector<reports::BatchRenderable::Dataset>& datasets,
+                   const QString& target) {
+    forms::Workbook workbook;
+    QStringList used;
+    for (std::size_t i = 0; i < datasets.size(); ++i) {
+        forms::Worksheet& sheet = i == 0 ? workbook.sheet(0) : workbook.addSheet();
+        const QString name = sheetName(datasets[i].name, used);
+        used << name;
+        sheet.setName(name.toStdString());
+        if (datasets[i].query)
+            forms::SpreadsheetExport::fillByFieldType(*datasets[i].query, sheet,
+                                                      forms::SpreadsheetExport::Nulls::Empty);
+        sheet.fitColumns();  // the long field names readable when the workbook opens
+    }
+    workbook.save(target.toStdString());
+}
+
 double dayCount(const QString& text) {
     const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())
@@ -159,11 +198,8 @@ BatchRender::Result BatchRender::run(ModuleApplication& app, const Request& requ
             throw failure(QStringLiteral("Relatório desconhecido: %1 (conhecidos: %2).")
                               .arg(request.report, reports::BatchRegistry::codes().join(", ")));
         const QString format = request.format.toLower();
-        if (format == QLatin1String("xlsx"))
-            throw failure(QStringLiteral(
-                "A exportação para planilha (--xlsx) ainda não está disponível nesta versão do "
-                "módulo."));
-        if (format != QLatin1String("pdf") && format != QLatin1String("txt"))
+        if (format != QLatin1String("pdf") && format != QLatin1String("txt") &&
+            format != QLatin1String("xlsx"))
             throw failure(QStringLiteral("Formato desconhecido: %1.").arg(request.format));
         if (request.outputFile.isEmpty()) throw failure(QStringLiteral("Arquivo de saída vazio."));
         const double baseDate = dayCount(request.baseDate);
@@ -183,12 +219,19 @@ BatchRender::Result BatchRender::run(ModuleApplication& app, const Request& requ
                               .arg(request.report));
         form->batchSelect({request.company, baseDate, request.costObjects});
         const QString target = QFileInfo(request.outputFile).absoluteFilePath();
+        bool ready = false;
         form->batchRun([&](report::Report& rpt) {
+            ready = true;
             if (format == QLatin1String("pdf"))
                 writePdf(rpt, target);
-            else
+            else if (format == QLatin1String("txt"))
                 writeText(rpt, target);
         });
+        // The workbook holds the rows the report printed, as the run left its datasets.
+        if (format == QLatin1String("xlsx")) {
+            if (!ready) throw failure(QStringLiteral("O relatório não gerou dados."));
+            writeWorkbook(form->batchDatasets(), target);
+        }
         return {Written, {}};
     } catch (const base::Abort&) {
         // The run stopped itself after telling why: an information means no data.

@@ -104,10 +104,9 @@ TEST_F(CtbHostRender, FailuresExitWith1AndLeaveNoPartialFile) {
     const QString target = out.filePath("busy.txt");
     QDir().mkpath(target);  // a folder where the file should go: it cannot be replaced
     const Case cases[] = {
-        {"xlsx",
-         {"CTB003", "--db", db, "--company", "1", "--date", "2024-03-15", "--xlsx",
-          out.filePath("s.xlsx")},
-         "A exportação para planilha (--xlsx) ainda não está disponível nesta versão do módulo."},
+        {"workbook target is a folder",
+         {"CTB003", "--db", db, "--company", "1", "--date", "2024-03-15", "--xlsx", target},
+         "Não foi possível gravar o arquivo"},
         {"unknown report",
          {"CTB999", "--db", db, "--company", "1", "--date", "2024-03-15", "--txt",
           out.filePath("s.txt")},

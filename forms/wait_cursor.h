@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QApplication>
+
+namespace forms {
+
+// The wait cursor for the length of a scope, restored also when the work in it fails.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace forms
