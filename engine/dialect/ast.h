@@ -106,7 +106,8 @@ struct SourceColumn {
     SqlType type = SqlType::Unknown;
     int precision = 0;  // NUMBER(p,s) of a table column; 0 when not declared
     int scale = 0;
-    int length = 0;  // VARCHAR2(n) / CHAR(n) of a table column; 0 when not declared
+    int length = 0;     // VARCHAR2(n) / CHAR(n) of a table column; 0 when not declared
+    std::string param{};  // a result column that is a bare bind variable: its name
 };
 
 struct TableRef {
