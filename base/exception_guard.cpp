@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <stdexcept>
 
+#include "base/abort.h"
 #include "base/user_interaction.h"
 
 namespace base {
@@ -32,6 +33,8 @@ void ExceptionGuard::handle(std::exception_ptr error) {
     QString text;
     try {
         std::rethrow_exception(error);
+    } catch (const Abort&) {
+        return;  // the silent abort shows nothing, handler or not
     } catch (const std::exception& e) {
         text = QString::fromUtf8(e.what());
     } catch (...) {

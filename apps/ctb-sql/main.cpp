@@ -20,6 +20,7 @@
 #include "engine/session.h"
 #include "script_reader.h"
 #include "sql_shell.h"
+#include "suite/empty_database.h"
 #include "suite/settings_file.h"
 
 namespace {
@@ -28,6 +29,7 @@ const char* const kUsage =
     "usage: ctb-sql DBFILE [--user NAME --password-file FILE] [-c STATEMENTS] [BINDS]\n"
     "       ctb-sql --scratch DBFILE [-c STATEMENTS] [BINDS]\n"
     "       ctb-sql --create-demo FILE [--scale N] [--seed S]\n"
+    "       ctb-sql --create-suite FILE [--user NAME]\n"
     "       ctb-sql --help\n";
 
 const char* const kHelp =
@@ -50,6 +52,8 @@ const char* const kHelp =
     "  --create-demo FILE       create a demo suite database and its settings file\n"
     "  --scale N                with --create-demo: size of the data, 1 to 1000 (default 1)\n"
     "  --seed S                 with --create-demo: seed of the data (default 1)\n"
+    "  --create-suite FILE      create an empty suite database, one login (--user NAME, default\n"
+    "                           ADMIN) and its settings file\n"
     "  -h, --help               show this help\n"
     "\n"
     "Exit status: 0 done, 1 a statement, the database or the output failed, 2 wrong usage.\n";
@@ -112,6 +116,32 @@ int createDemo(int argc, char** argv) {
     }
     std::cout << "Demo database created: " << file << "\nLogins: " << suite::settingsPathFor(file)
               << "\n";
+    return 0;
+}
+
+// ctb-sql --create-suite FILE [--user NAME]: an empty suite database, one login, its settings.
+int createSuite(int argc, char** argv) {
+    std::string file;
+    std::string user = "ADMIN";
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--user" && i + 1 < argc) {
+            user = argv[++i];
+        } else if (file.empty() && !arg.empty() && arg[0] != '-') {
+            file = arg;
+        } else {
+            return usage();
+        }
+    }
+    if (file.empty()) return usage();
+    try {
+        const suite::Logins logins = suite::createEmptyDatabase(file, user);
+        std::cout << "Suite database created: " << file << "\nLogin " << logins.user << ": "
+                  << suite::settingsPathFor(file) << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -295,7 +325,7 @@ engine::ParamList connectParams(const Options& o, std::string& problem) {
     }
     if (!exists && !o.scratch) {
         problem = "no database file " + o.dbFile +
-                  " (--scratch creates a new scratch database, --create-demo a demo suite "
+                  " (--create-suite FILE creates a new suite database, --scratch a new scratch "
                   "database)";
         return params;
     }
@@ -347,6 +377,7 @@ engine::ParamList connectParams(const Options& o, std::string& problem) {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     if (std::strcmp(argv[1], "--create-demo") == 0) return createDemo(argc, argv);
+    if (std::strcmp(argv[1], "--create-suite") == 0) return createSuite(argc, argv);
     Options options;
     if (const int status = parseOptions(argc, argv, options); status != 0)
         return status < 0 ? 0 : status;

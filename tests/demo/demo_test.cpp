@@ -247,7 +247,6 @@ TEST_F(DemoTest, SameSeedSameData) {
 
 TEST(CreateDemoDatabase, WritesTheDatabaseAndItsSettingsAndRefusesToOverwrite) {
     ScratchDir dir;
-    ensureTranslator();
     const auto path = dir.file("demo.db");
     demo::createDemoDatabase(path, 1, 3);
     const auto settingsPath = suite::settingsPathFor(path);
@@ -326,7 +325,6 @@ std::vector<engine::BoundParam> reportParams(std::int64_t breakdown) {
 }
 
 TEST_F(DemoTest, TheModulesStatementsRunAndEveryLineHasSomething) {
-    if (!ensureTranslator()) GTEST_SKIP() << "the dialect translator is not in the engine";
     auto& connection = db_->connection();
     connection.state().user = logins_.user;
     const auto params = reportParams(1);
@@ -479,7 +477,6 @@ TEST(DemoProgress, ShownOnlyAfterASecondThenByTenthsOrInPlace) {
 }
 
 TEST(DemoLeftovers, AnIncompleteDemoIsDetectedRefusedAndRebuilt) {
-    ensureTranslator();
     struct Case {
         const char* name;
         std::vector<std::string> files;  // created with some bytes in them
@@ -521,7 +518,6 @@ TEST(DemoLeftovers, AnIncompleteDemoIsDetectedRefusedAndRebuilt) {
 }
 
 TEST(DemoLeftovers, AbandonedWorkFoldersGoLiveOnesStay) {
-    ensureTranslator();
     ScratchDir dir;
     const auto abandoned = dir.file(".demo.db.part-dead01");
     const auto live = dir.file(".demo.db.part-live01");

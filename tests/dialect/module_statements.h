@@ -1,10 +1,12 @@
 #pragma once
 
-// The statements the module sends to the server, as its screens write them (the report
-// statements rebuilt from their descriptions), for the translator's tests, benchmark and fuzzer.
+// The statements the module sends to the server, as its screens write them, for the translator's
+// tests, benchmark and fuzzer.
 
 #include <string>
 #include <vector>
+
+#include "reports/report_statements.h"
 
 namespace dialect_test {
 
@@ -13,444 +15,29 @@ struct ModuleStatement {
     std::string sql;
 };
 
-inline const std::string& incomeStatementMovement() {
-    static const std::string s = R"(select mov.codigo_familia, mov.codigo_grupo, mov.nome_grupo,
-       mov.quantidade_estoque_inicial, mov.peso_estoque_inicial, mov.valor_estoque_inicial,
-       mov.compra_quantidade, mov.compra_peso, mov.compra_valor,
-       mov.venda_quantidade, mov.venda_peso, mov.venda_valor,
-       mov.quantidade_estoque_final, mov.peso_estoque_final, mov.valor_estoque_final,
-       sum(mov.venda_valor) over() receitas_vendas,
-       sum(mov.compra_valor) over() compras,
-       sum(mov.valor_estoque_inicial) over() estoque_inicial,
-       sum(mov.valor_estoque_final) over() estoque_final
-  from (select codigo_familia, codigo_grupo, nome_grupo,
-               sum(quantidade_estoque_inicial) quantidade_estoque_inicial,
-               sum(peso_estoque_inicial) peso_estoque_inicial,
-               sum(valor_estoque_inicial) valor_estoque_inicial,
-               sum(compra_quantidade) compra_quantidade, sum(compra_peso) compra_peso, sum(compra_valor) compra_valor,
-               sum(venda_quantidade) venda_quantidade, sum(venda_peso) venda_peso, sum(venda_valor) venda_valor,
-               sum(quantidade_estoque_final) quantidade_estoque_final,
-               sum(peso_estoque_final) peso_estoque_final,
-               sum(valor_estoque_final) valor_estoque_final
-          from (
-                /* ESTOQUES */
-                select est.codigo_grupo, est.nome_grupo, est.codigo_familia,
-                       sum(est.quantidade_estoque_inicial) quantidade_estoque_inicial,
-                       sum(est.peso_estoque_inicial) peso_estoque_inicial,
-                       sum(est.valor_estoque_inicial) valor_estoque_inicial,
-                       0 compra_quantidade, 0 compra_peso, 0 compra_valor,
-                       0 venda_quantidade, 0 venda_peso, 0 venda_valor,
-                       sum(est.quantidade_estoque_final) quantidade_estoque_final,
-                       sum(est.peso_estoque_final) peso_estoque_final,
-                       sum(est.valor_estoque_final) valor_estoque_final
-                  from (select g.codigo_grupo, g.nome nome_grupo, f.codigo_familia,
-                               (select quantidade from table (tavro_mat.pkg_saldo_estoque.ppl_saldo_estoque_atual(al.codigo_empresa ,al.codigo_almoxarifado ,m.codigo_material, to_date(trunc(:data_base,'MM'))-1)))quantidade_estoque_inicial,
-                               nvl(tavro_mat.estoque_atual_almoxarifado(m.codigo_material, al.codigo_almoxarifado,to_date(trunc(:data_base,'MM') -1 )),0) peso_estoque_inicial,
-                               round(nvl((tavro_mat.custo_medio(m.codigo_material, to_date(trunc(:data_base,'MM'))-1, al.codigo_empresa) * tavro_mat.estoque_atual_almoxarifado(m.codigo_material,al.codigo_almoxarifado,to_date(trunc(:data_base,'MM'))-1)),0),6) valor_estoque_inicial,
-                               (select quantidade from table (tavro_mat.pkg_saldo_estoque.ppl_saldo_estoque_atual(al.codigo_empresa ,al.codigo_almoxarifado ,m.codigo_material, to_date(:data_base))))quantidade_estoque_final,
-                               nvl(tavro_mat.estoque_atual_almoxarifado(m.codigo_material, al.codigo_almoxarifado,to_date(:data_base)),0) peso_estoque_final,
-                               round(nvl((tavro_mat.custo_medio(m.codigo_material, to_date(:data_base), al.codigo_empresa) * tavro_mat.estoque_atual_almoxarifado(m.codigo_material,al.codigo_almoxarifado,to_date(:data_base))),0),6) valor_estoque_final
-                          from tavro_mat.material m, tavro_ven.produto pr, tavro_mat.familia f, tavro_mat.grupo g,
-                               tavro_mat.almoxarifado al, tavro_mat.estoque es
-                         where al.codigo_almoxarifado in (4,8)
-                           and al.codigo_empresa      = :codigo_empresa
-                           and es.codigo_almoxarifado = al.codigo_almoxarifado
-                           and m.codigo_material      = es.codigo_material
-                           and m.tipo_material = 'P'
-                           and g.codigo_grupo         = m.codigo_grupo
-                           and f.codigo_familia       = g.codigo_familia
-                           and f.codigo_familia       = m.codigo_familia
-                           and pr.codigo_material(+)  = m.codigo_material
-                           and m.aplicacao_direta     <> 1) est
-                 group by est.codigo_grupo, est.nome_grupo, est.codigo_familia
-                having sum(est.quantidade_estoque_inicial) <> 0 or sum(est.valor_estoque_inicial) <> 0
-                    or sum(est.quantidade_estoque_final) <> 0 or sum(est.valor_estoque_final) <> 0
-                union all
-                /* COMPRAS */
-                select g.codigo_grupo, g.nome nome_grupo, f.codigo_familia,
-                       0, 0, 0,
-                       sum(i.quantidade) compra_quantidade,
-                       sum(tavro_mat.pkg_conta_corrente_estoque.quantidade_convertida(i.codigo_material,i.quantidade,i.unidade_entrada)) compra_peso,
-                       sum((nvl(i.valor_mercadoria,0) + nvl(i.valor_ipi,0) + nvl(i.valor_icms_st,0) + nvl(i.valor_frete,0) + nvl(i.despesas_acessorias,0) + nvl(i.desconto_nota,0) )
-                           * (t.valor / n.valor_total) * (ctp.valor / t.valor) ) compra_valor,
-                       0, 0, 0, 0, 0, 0
-                  from tavro_mat.nota_entrada n, tavro_mat.categoria_nota_entrada c, tavro_mat.item_entrada i,
-                       tavro_mat.material m, tavro_mat.grupo g, tavro_mat.familia f,
-                       tavro_fin.titulo_pagar t, tavro_fin.custo_titulo_pagar ctp
-                 where ctp.sequencial_titulo_pagar     = t.sequencial_titulo_pagar
-                   and ctp.codigo_empenho             = 57
-                   and t.sequencial_nota_entrada      = n.sequencial_nota_entrada
-                   and f.codigo_familia               = g.codigo_familia
-                   and g.codigo_grupo                 = m.codigo_grupo
-                   and m.codigo_material              = i.codigo_material
-                   and i.sequencial_nota_entrada      = n.sequencial_nota_entrada
-                   and c.sequencial_categoria_entrada = n.sequencial_categoria_entrada
-                   and n.situacao                     = 'F'
-                   and n.data_entrada                  between trunc(:data_base,'MM')  and :data_base
-                   and n.codigo_empresa               = 1
-                 group by f.codigo_familia, g.codigo_grupo, g.nome
-                having sum(i.quantidade) <> 0
-                union all
-                /* VENDAS */
-                select g.codigo_grupo, NVL(g.nome, 'TITULOS AVULSOS') nome_grupo, g.codigo_familia,
-                       0, 0, 0, 0, 0, 0,
-                       sum(inf.quantidade_volumes) venda_quantidade,
-                       sum(inf.quantidade) venda_peso,
-                       sum( decode(ns.nota_saida,NULL,t.valor, (t.valor * (inf.total_item / ns.valor_total)) ) )  venda_valor,
-                       0, 0, 0
-                  from tavro_fin.titulo_receber t, tavro_mat.grupo g, tavro_mat.material m, tavro_mat.nota_saida ns,
-                       tavro_nfe.nota_fiscal nfe, tavro_nfe.item_nota inf, tavro_fin.relacionamento_titulo_receber rt
-                 where g.codigo_familia(+) = m.codigo_familia
-                   and g.codigo_grupo(+) = m.codigo_grupo
-                   and m.codigo_material(+) = inf.codigo_material
-                   and inf.id_nota_fiscal(+) = nfe.id_nota_fiscal
-                   and nfe.id_nota_fiscal(+) = ns.id_nota_fiscal
-                   and nvl(ns.situacao,'I') = 'I'
-                   and ns.sequencial_nota_saida(+) = rt.sequencial_nota_saida
-                   and rt.sequencial_titulo_receber(+) = t.sequencial_titulo_receber
-                   and t.origem = 'F'
-                   and t.data_emissao between trunc(:data_base,'MM')  and :data_base
-                   and t.codigo_empresa = :codigo_empresa
-                 group by g.codigo_familia, g.codigo_grupo, g.nome
-                having sum( decode(ns.nota_saida,NULL,t.valor, (t.valor * (inf.total_item / ns.valor_total)) ) ) <> 0
-               ) uni
-         group by codigo_familia, codigo_grupo, nome_grupo) mov
- order by mov.codigo_familia, mov.codigo_grupo)";
+// The income statement's statements are the files the module ships (reports/*.sql).
+inline const std::string& incomeStatementCompanies() {
+    static const std::string s(reports::sql::ctb003_empresa);
     return s;
 }
 
-inline std::string expenseBranch(const char* comment, const char* body) {
-    return std::string("/* ") + comment + " */\n" + body;
+inline const std::string& incomeStatementMovement() {
+    static const std::string s(reports::sql::ctb003_movimento_familia_grupo);
+    return s;
 }
 
 inline const std::string& incomeStatementExpenses() {
-    static const std::string s =
-        "select codigo_empenho, conta_contabil, codigo_objeto_custo, descricao_objeto_custo, "
-        "credito, debito, saldo,\n"
-        "       valor_total, round((saldo / valor_total) * 100, 5) percentual,\n"
-        "       row_number() over(partition by codigo_objeto_custo order by codigo_objeto_custo) "
-        "linha_objeto_custo\n"
-        "  from (select codigo_conta codigo_empenho, descricao_conta conta_contabil, "
-        "codigo_objeto_custo,\n"
-        "               nvl(descricao_objeto_custo, 'SEM OBJETO DE CUSTO') "
-        "descricao_objeto_custo,\n"
-        "               sum(valor_credito) credito, sum(valor_debito) debito,\n"
-        "               nvl(sum(valor_credito),0) - nvl(sum(valor_debito),0) saldo,\n"
-        "               nvl(sum(sum(valor_credito)) over (), 0) - nvl(sum(sum(valor_debito)) over "
-        "(), 0) valor_total\n"
-        "          from (\n" +
-        expenseBranch("CONTRA PARTIDA DRE - MOVIMENTO BANCARIO",
-                      "select c.conta codigo_conta, c.descricao descricao_conta, "
-                      "o.codigo_objeto_custo, o.descricao_objeto_custo,\n"
-                      "       decode(e.tipo,'C',m.valor) valor_credito, decode(e.tipo,'D',m.valor) "
-                      "valor_debito\n"
-                      "  from tavro_fin.movimento_bancario m, tavro_fin.especie_movimento e, "
-                      "tavro_fin.conta_corrente cc,\n"
-                      "       tavro_fin.historico_bancario h, tavro_ger.objeto_custo o, "
-                      "tavro_fis.conta_contabil c\n"
-                      " where e.tipo in ('C', 'D')\n"
-                      "   and e.codigo_especie_movimento = m.codigo_especie_movimento\n"
-                      "   and o.codigo_objeto_custo(+) = "
-                      "decode(:listar_objeto_custo,1,m.codigo_objeto_custo,null)\n"
-                      "   and c.conta = NVL(m.codigo_empenho,h.codigo_empenho)\n"
-                      "   and h.transferencia = 0\n"
-                      "   and h.codigo_historico_bancario = m.codigo_historico\n"
-                      "   and cc.sequencial_conta_corrente <> 66 -- conta corrente de lucros e "
-                      "prejuizos do periodo\n"
-                      "   and cc.codigo_empresa = "
-                      "decode(:codigo_empresa,0,cc.codigo_empresa,:codigo_empresa)\n"
-                      "   and cc.sequencial_conta_corrente = m.sequencial_conta_corrente\n"
-                      "   and m.data between trunc(:data_base,'MM') and :data_base\n"
-                      "   and m.origem not in ('P','R')\n") +
-        "        union all\n" +
-        expenseBranch(
-            "PAGAMENTOS DESPESAS - CONTRA PARTIDA EM DRE",
-            "select c.conta, c.descricao, o.codigo_objeto_custo, o.descricao_objeto_custo,\n"
-            "       to_number(null) valor_credito, pg.valor_liquido * (ctp.valor / t.valor) "
-            "valor_debito\n"
-            "  from tavro_fin.movimento_bancario m, tavro_fin.especie_movimento e, "
-            "tavro_fin.conta_corrente cc,\n"
-            "       tavro_fin.historico_bancario h, tavro_ger.objeto_custo o, "
-            "tavro_fis.conta_contabil c,\n"
-            "       tavro_fin.custo_titulo_pagar ctp, tavro_fin.titulo_pagar t, "
-            "tavro_fin.pagamento_titulo pg\n"
-            " where o.codigo_objeto_custo(+) = "
-            "decode(:listar_objeto_custo,1,ctp.codigo_objeto_custo,null)\n"
-            "   and c.conta = ctp.codigo_empenho\n"
-            "   and ctp.codigo_empenho <> 57 and ctp.codigo_empenho not in (49,362) -- contas de "
-            "emprestimos\n"
-            "   and e.codigo_especie_movimento = m.codigo_especie_movimento\n"
-            "   and h.codigo_historico_bancario = m.codigo_historico\n"
-            "   and ctp.sequencial_titulo_pagar = t.sequencial_titulo_pagar\n"
-            "   and t.origem <> 'A'\n"
-            "   and pg.sequencial_titulo_pagar = t.sequencial_titulo_pagar\n"
-            "   and pg.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
-            "   and cc.codigo_empresa = "
-            "decode(:codigo_empresa,0,cc.codigo_empresa,:codigo_empresa)\n"
-            "   and cc.sequencial_conta_corrente = m.sequencial_conta_corrente\n"
-            "   and m.data between trunc(:data_base,'MM') and :data_base\n") +
-        "        union all\n" +
-        expenseBranch(
-            "CONTRA PARTIDA DRE - COMPENSACAO DE ADTO FORNECEDORES",
-            "select c.conta, c.descricao, o.codigo_objeto_custo, o.descricao_objeto_custo,\n"
-            "       to_number(null) valor_credito,\n"
-            "       decode(ctp.codigo_empenho,57,to_number(null), vn.valor_pago * (ctp.valor / "
-            "t.valor )) valor_debito\n"
-            "  from tavro_fin.titulo_pagar t, tavro_ger.objeto_custo o, tavro_fis.conta_contabil "
-            "c,\n"
-            "       tavro_fin.custo_titulo_pagar ctp, tavro_mat.fornecedor f, "
-            "tavro_fin.adiantamento_fornecedor adf,\n"
-            "       tavro_mat.vencimentos_nota vn, tavro_mat.nota_entrada n\n"
-            " where o.codigo_objeto_custo(+) = "
-            "decode(:listar_objeto_custo,1,ctp.codigo_objeto_custo,null)\n"
-            "   and c.conta = ctp.codigo_empenho\n"
-            "   and ctp.codigo_empenho <> 57\n"
-            "   and ctp.sequencial_titulo_pagar = t.sequencial_titulo_pagar\n"
-            "   and f.codigo_fornecedor = t.codigo_fornecedor\n"
-            "   and t.codigo_empresa = decode(:codigo_empresa,0,t.codigo_empresa,:codigo_empresa)\n"
-            "   and t.sequencial_titulo_pagar = adf.sequencial_titulo_pagar\n"
-            "   and adf.sequencial_titulo_pagar = vn.sequencial_titulo_pagar\n"
-            "   and vn.sequencial_nota_entrada = n.sequencial_nota_entrada\n"
-            "   and n.data_entrada between trunc(:data_base,'MM') and :data_base\n") +
-        "               )\n"
-        "         group by codigo_objeto_custo, descricao_objeto_custo, codigo_conta, "
-        "descricao_conta)\n"
-        " order by codigo_objeto_custo, descricao_objeto_custo, codigo_empenho, conta_contabil\n";
+    static const std::string s(reports::sql::ctb003_despesas);
     return s;
 }
 
 inline const std::string& incomeStatementGrossProfit() {
-    static const std::string receivable =
-        "   and c.codigo_cliente = t.codigo_cliente\n"
-        "   and es.id_especie_cobranca = t.id_especie_cobranca\n"
-        "   and nvl(ns.situacao,'I') = 'I'\n"
-        "   and ns.sequencial_nota_saida(+) = rt.sequencial_nota_saida\n"
-        "   and rt.sequencial_titulo_receber(+) = t.sequencial_titulo_receber\n"
-        "   and e.conta = t.codigo_empenho\n";
-    static const std::string receivableSources =
-        "tavro_fin.titulo_receber t, tavro_fin.cliente c, tavro_fin.especie_cobranca es, "
-        "tavro_fis.conta_contabil e,\n"
-        "       tavro_mat.nota_saida ns, tavro_fin.relacionamento_titulo_receber rt";
-    auto cols = [](const char* values) { return std::string(values); };
-    static const std::string s =
-        "select sum(receitas_vendas) receitas_vendas, sum(devolucao_vendas) devolucao_vendas,\n"
-        "       nvl(sum(receitas_vendas),0) - nvl(sum(devolucao_vendas),0) receita_liquida,\n"
-        "       sum(estoque_inicial) estoque_inicial, sum(compras) compras, sum(devolucao_compras) "
-        "devolucao_compras,\n"
-        "       sum(estoque_final) estoque_final,\n"
-        "       nvl(sum(estoque_inicial),0)\n       + nvl(sum(compras),0)\n       - "
-        "nvl(sum(devolucao_compras),0)\n"
-        "       - nvl(sum(estoque_final),0) cmv,\n"
-        "       (nvl(sum(receitas_vendas),0) - nvl(sum(devolucao_vendas),0)) - "
-        "(nvl(sum(estoque_inicial),0) + nvl(sum(compras),0)\n"
-        "       - nvl(sum(devolucao_compras),0) - nvl(sum(estoque_final),0)) lucro_bruto,\n"
-        "       sum(descontos_concedidos) descontos_concedidos, sum(juros_cobrados) "
-        "juros_cobrados,\n"
-        "       sum(abatimento_concedido) abatimento_concedido, sum(abatimento_acordo) "
-        "abatimento_acordo,\n"
-        "       sum(baixa_cancelamento) baixa_cancelamento, sum(descontos_obtidos) "
-        "descontos_obtidos,\n"
-        "       sum(juros_pagos) juros_pagos, sum(receitas_diversas) receitas_diversas,\n"
-        "       (nvl(sum(receitas_vendas),0) - nvl(sum(devolucao_vendas),0)) - "
-        "(nvl(sum(estoque_inicial),0) + nvl(sum(compras),0)\n"
-        "       - nvl(sum(devolucao_compras),0) - nvl(sum(estoque_final),0))\n"
-        "       - nvl(sum(descontos_concedidos),0) + nvl(sum(juros_cobrados),0) - "
-        "nvl(sum(abatimento_concedido),0)\n"
-        "       - nvl(sum(abatimento_acordo),0) - nvl(sum(baixa_cancelamento),0) + "
-        "nvl(sum(descontos_obtidos),0)\n"
-        "       - nvl(sum(juros_pagos),0) + nvl(sum(receitas_diversas),0) lucro_bruto_atualizado\n"
-        "  from (\n"
-        "/* VALORES PARAMETRIZADOS */\n"
-        "select :receitas_vendas receitas_vendas, to_number(null) devolucao_vendas, "
-        ":estoque_inicial estoque_inicial,\n"
-        "       :compras compras, to_number(null) devolucao_compras, :estoque_final "
-        "estoque_final,\n"
-        "       to_number(null) descontos_concedidos, to_number(null) juros_cobrados, "
-        "to_number(null) abatimento_concedido,\n"
-        "       to_number(null) abatimento_acordo, to_number(null) baixa_cancelamento, "
-        "to_number(null) descontos_obtidos,\n"
-        "       to_number(null) juros_pagos, to_number(null) receitas_diversas\n"
-        "  from dual\n"
-        "union all\n"
-        "/* DEVOLUCAO VENDAS */\n"
-        "select to_number(null), sum(ne.valor_total) devolucao_vendas, to_number(null), "
-        "to_number(null), to_number(null),\n"
-        "       to_number(null), to_number(null), to_number(null), to_number(null), "
-        "to_number(null), to_number(null),\n"
-        "       to_number(null), to_number(null), to_number(null)\n"
-        "  from tavro_ven.boletim_ocorrencia_dev b, tavro_fin.cliente c, tavro_mat.nota_entrada "
-        "ne\n"
-        " where c.codigo_cliente = b.codigo_cliente\n"
-        "   and b.sequencial_nota_entrada = ne.sequencial_nota_entrada\n"
-        "   and ne.data_entrada between trunc(:data_base,'MM') and :data_base\n"
-        "   and ne.codigo_empresa = :codigo_empresa\n"
-        "union all\n"
-        "/* DEVOLUCAO COMPRAS */\n"
-        "select to_number(null), to_number(null), to_number(null), to_number(null), "
-        "sum(ns.valor_total) devolucao_compras,\n"
-        "       to_number(null), to_number(null), to_number(null), to_number(null), "
-        "to_number(null), to_number(null),\n"
-        "       to_number(null), to_number(null), to_number(null)\n"
-        "  from tavro_mat.nota_devolucao d, tavro_mat.fornecedor f, tavro_mat.nota_saida ns\n"
-        " where ns.sequencial_nota_saida = d.sequencial_nota_saida\n"
-        "   and f.codigo_fornecedor(+) = ns.codigo_fornecedor\n"
-        "   and ns.situacao = 'I'\n"
-        "   and ns.data_emissao between trunc(:data_base,'MM') and :data_base\n"
-        "union all\n"
-        "/* BAIXA TIPO CANCELAMENTO */\n"
-        "select to_number(null), to_number(null), to_number(null), to_number(null), "
-        "to_number(null), to_number(null),\n"
-        "       to_number(null), to_number(null), to_number(null), to_number(null), "
-        "sum(r.valor_bruto) baixa_cancelamento,\n"
-        "       to_number(null), to_number(null), to_number(null)\n"
-        "  from " +
-        receivableSources +
-        ", tavro_fin.especie_titulo et, tavro_fin.recebimento_fatura r, tavro_fin.tipo_baixa tb\n"
-        " where t.codigo_empresa = :codigo_empresa\n" +
-        receivable +
-        "   and et.sequencial_especie_titulo = t.sequencial_especie_titulo\n"
-        "   and tb.codigo_tipo_baixa = r.codigo_tipo_baixa\n"
-        "   and t.origem in ('F','O','D')\n"
-        "   and t.sequencial_titulo_receber = r.sequencial_titulo_receber\n"
-        "   and r.data  between trunc(:data_base,'MM')  and :data_base\n"
-        "union all\n"
-        "/* ABATIMENTOS */\n"
-        "select to_number(null), to_number(null), to_number(null), to_number(null), "
-        "to_number(null), to_number(null),\n"
-        "       to_number(null), to_number(null), sum(to_number(i.complemento)) "
-        "abatimento_concedido, to_number(null),\n"
-        "       to_number(null), to_number(null), to_number(null), to_number(null)\n"
-        "  from " +
-        receivableSources +
-        ", tavro_fin.instrucao_titulo i, tavro_fin.instrucao_cobranca ic\n"
-        " where t.origem in ('F','O','D')\n" +
-        receivable +
-        "   and t.sequencial_titulo_receber = i.sequencial_titulo_receber\n"
-        "   and ic.codigo_instrucao_cobranca = i.codigo_instrucao_cobranca\n"
-        "   and i.data between trunc(:data_base,'MM')  and :data_base\n"
-        "   and ic.campo_modificacao = 'A'\n"
-        "   and ic.tipo_modificacao = 'A'\n"
-        "   and ic.codigo_instrucao_cobranca not in (12,36)\n"
-        "union all\n"
-        "/* ABATIMENTOS - ACORDO COMERCIAL */\n"
-        "select to_number(null), to_number(null), to_number(null), to_number(null), "
-        "to_number(null), to_number(null),\n"
-        "       to_number(null), to_number(null), to_number(null), sum(to_number(i.complemento)) "
-        "abatimento_acordo,\n"
-        "       to_number(null), to_number(null), to_number(null), to_number(null)\n"
-        "  from " +
-        receivableSources +
-        ", tavro_fin.instrucao_titulo i, tavro_fin.instrucao_cobranca ic\n"
-        " where t.origem in ('F','O','D')\n" +
-        receivable +
-        "   and t.sequencial_titulo_receber = i.sequencial_titulo_receber\n"
-        "   and ic.codigo_instrucao_cobranca = i.codigo_instrucao_cobranca\n"
-        "   and i.data between trunc(:data_base,'MM')  and :data_base\n"
-        "   and ic.campo_modificacao = 'A'\n"
-        "   and ic.tipo_modificacao = 'A'\n"
-        "   and ic.codigo_instrucao_cobranca = 36\n"
-        "union all\n"
-        "/* LIQUIDACOES - RECEBER */\n"
-        "select to_number(null), to_number(null), to_number(null), to_number(null), "
-        "to_number(null), to_number(null),\n"
-        "       sum(r.desconto1 + r.desconto2) descontos_concedidos, sum(r.acrescimo1 + "
-        "r.acrescimo2) juros_cobrados,\n"
-        "       to_number(null), to_number(null), to_number(null), to_number(null), "
-        "to_number(null), to_number(null)\n"
-        "  from " +
-        receivableSources +
-        ", tavro_fin.especie_titulo et, tavro_fin.recebimento_titulo r,\n"
-        "       tavro_fin.movimento_bancario m, tavro_fin.conta_corrente cc, tavro_fin.tipo_baixa "
-        "tb\n"
-        " where et.sequencial_especie_titulo = t.sequencial_especie_titulo\n" +
-        receivable +
-        "   and tb.codigo_tipo_baixa = r.codigo_tipo_baixa\n"
-        "   and cc.sequencial_conta_corrente = m.sequencial_conta_corrente\n"
-        "   and t.codigo_empresa = :codigo_empresa\n"
-        "   and t.origem in ('F','O','D')\n"
-        "   and t.sequencial_titulo_receber = r.sequencial_titulo_receber\n"
-        "   and r.data between trunc(:data_base,'MM') and :data_base\n"
-        "   and r.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
-        "   and not exists (select 1 from tavro_fin.credito_identificado cid\n"
-        "                    where cid.id_recebimento_titulo   = r.id_recebimento_titulo)\n"
-        "union all\n"
-        "/* OUTRAS RECEITAS */\n"
-        "select to_number(null), to_number(null), to_number(null), to_number(null), "
-        "to_number(null), to_number(null),\n"
-        "       to_number(null), to_number(null), to_number(null), to_number(null), "
-        "to_number(null), to_number(null),\n"
-        "       to_number(null), sum(t.valor) receitas_diversas\n"
-        "  from " +
-        receivableSources +
-        "\n"
-        " where t.origem in ('O','D')\n"
-        "   and t.data_emissao between trunc(:data_base,'MM')  and :data_base\n"
-        "   and t.codigo_empresa = :codigo_empresa\n" +
-        receivable +
-        "union all\n"
-        "/* LIQUIDACOES */\n"
-        "select to_number(null), to_number(null), to_number(null), to_number(null), "
-        "to_number(null), to_number(null),\n"
-        "       to_number(null), to_number(null), to_number(null), to_number(null), "
-        "to_number(null),\n"
-        "       sum(pg.desconto1 + pg.desconto2) descontos_obtidos, sum(pg.acrescimo1 + "
-        "pg.acrescimo2) juros_pagos, to_number(null)\n"
-        "  from tavro_fin.titulo_pagar t, tavro_fin.custo_titulo_pagar ctp, "
-        "tavro_fis.conta_contabil c, tavro_mat.fornecedor f,\n"
-        "       tavro_fin.pagamento_titulo pg, tavro_fin.movimento_bancario m, "
-        "tavro_fin.conta_corrente cc, tavro_fin.tipo_baixa tb\n"
-        " where c.conta = ctp.codigo_empenho\n"
-        "   and ctp.sequencial_titulo_pagar = t.sequencial_titulo_pagar\n"
-        "   and ctp.codigo_empenho = 57 -- fixo ate definir um padrao que torne o grupo financeiro "
-        "um grupo de passivo\n"
-        "   and f.codigo_fornecedor = t.codigo_fornecedor\n"
-        "   and cc.sequencial_conta_corrente = m.sequencial_conta_corrente\n"
-        "   and m.sequencial_movimento_bancario = pg.sequencial_movimento_bancario\n"
-        "   and tb.codigo_tipo_baixa = pg.codigo_tipo_baixa\n"
-        "   and t.origem <> 'A'\n"
-        "   and t.codigo_empresa = :codigo_empresa\n"
-        "   and t.sequencial_titulo_pagar = pg.sequencial_titulo_pagar\n"
-        "   and pg.data between trunc(:data_base,'MM') and :data_base\n"
-        "union all\n"
-        "/* LIQUIDACOES - ADTO CLIENTES E CREDITOS INDEFINIDOS */\n"
-        "select to_number(null), to_number(null), to_number(null), to_number(null), "
-        "to_number(null), to_number(null),\n"
-        "       sum(r.desconto1 + r.desconto2) descontos_concedidos, sum(r.acrescimo1 + "
-        "r.acrescimo2) juros_cobrados,\n"
-        "       to_number(null), to_number(null), to_number(null), to_number(null), "
-        "to_number(null), to_number(null)\n"
-        "  from " +
-        receivableSources +
-        ", tavro_fin.recebimento_titulo r, tavro_fin.conta_corrente cc,\n"
-        "       tavro_fin.movimento_bancario m, tavro_fin.credito_identificado cid, "
-        "tavro_fin.credito_indefinido ci,\n"
-        "       tavro_fin.tipo_baixa tb\n"
-        " where tb.codigo_tipo_baixa = r.codigo_tipo_baixa\n" +
-        receivable +
-        "   and cc.sequencial_conta_corrente = m.sequencial_conta_corrente\n"
-        "   and t.codigo_empresa = :codigo_empresa\n"
-        "   and t.origem in ('F','O','D')\n"
-        "   and t.sequencial_titulo_receber = r.sequencial_titulo_receber\n"
-        "   and m.sequencial_movimento_bancario  = ci.sequencial_movimento_bancario\n"
-        "   and ci.id_credito_indefinido         = cid.id_credito_indefinido\n"
-        "   and cid.id_recebimento_titulo        = r.id_recebimento_titulo\n"
-        "   and r.data between trunc(:data_base,'MM') and :data_base\n"
-        ")\n" +
-        cols("");
+    static const std::string s(reports::sql::ctb003_lucro_bruto_atualizado);
     return s;
 }
 
 inline const std::string& incomeStatementNetProfit() {
-    static const std::string s =
-        "/* Lucro Líquido = Lucro Bruto - Total das Despesas\n"
-        "   % sobre Vendas = Lucro liquido / Soma valor Vendas * 100 */\n"
-        "select t.lucro_bruto, t.lucro_liquido,\n"
-        "       case when (nvl(:valor_Venda,0) <> 0) then ((t.lucro_liquido/:valor_Venda)*100) "
-        "else 0 end perc_sobre_Faturamento\n"
-        "  from (select tmp.lucro_bruto, (nvl(tmp.lucro_bruto,0)+ "
-        "nvl(tmp.total_despesas,0))lucro_liquido\n"
-        "          from (select :lucro_bruto lucro_bruto, :total_despesas total_despesas from "
-        "tavro.dual) tmp) t";
+    static const std::string s(reports::sql::ctb003_lucro_liquido);
     return s;
 }
 
@@ -973,13 +560,7 @@ inline const std::vector<ModuleStatement>& moduleStatements() {
          "select i.*,\n       substr(i.descricao_erro, 1, 250) descricao\n  from "
          "tavro_fis.inconsistencia_contabilizacao i\n"
          "order by i.data,\n         i.especie\n \n"},
-        {"empresas_4_1",
-         "select tmp.codigo_empresa\n,   tmp.razao_social\n,   tmp.descricao\nfrom (select "
-         "codigo_empresa\n"
-         ",   '('||to_char(codigo_empresa,'00')||') '||razao_social razao_social\n,    "
-         "razao_social   descricao\n"
-         "from tavro_fis.empresa\nwhere tavro.permissao_empresa(empresa.codigo_empresa) = 1\n) "
-         "tmp\norder by tmp.codigo_empresa"},
+        {"empresas_4_1", incomeStatementCompanies()},
         {"empresas_4_2",
          "select tmp.codigo_empresa\n   ,   tmp.razao_social\n   ,   tmp.descricao\n  from (select "
          "codigo_empresa\n"

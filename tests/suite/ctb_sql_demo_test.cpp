@@ -1,7 +1,8 @@
-// ctb-sql --create-demo, as a user runs it: one creation, two at once on one path, and one
-// killed half-way.
+// ctb-sql --create-demo and --create-suite, as a user runs them: one creation, two at once on
+// one path, and one killed half-way.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -104,6 +105,53 @@ TEST(CtbSqlCreateDemo, KilledHalfWayItLeavesNothingUnderTheNameAndTheNextCreatio
     EXPECT_TRUE(workFolders(dir.file("")).empty()) << "the abandoned work folder is cleared";
     auto query = ctbSql({path, "-c", "select count(*) n from tavro_fis.empresa"});
     EXPECT_EQ(query.out, "N\n3\n") << query.err;
+}
+
+int permissions(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    return static_cast<int>(st.st_mode & 0777);
+}
+
+TEST(CtbSqlCreateSuite, EmptyDatabaseWithOneLoginItsRoleAndOwnerOnlySettings) {
+    suite_test::ScratchDir dir;
+    const auto path = dir.file("own.db");
+    auto created = ctbSql({"--create-suite", path, "--user", "contabil_1"});
+    ASSERT_EQ(created.status, 0) << created.err;
+    const auto settings = suite::readSettingsFor(path);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->valueOr("USER NAME", "?"), "CONTABIL_1");
+    EXPECT_EQ(settings->valueOr("PASSWORD", "").size(), 20u);
+    EXPECT_EQ(settings->valueOr("ROLE PASSWORD", "").size(), 20u);
+    EXPECT_EQ((created.out + created.err).find(settings->valueOr("PASSWORD", "?")),
+              std::string::npos);
+    EXPECT_EQ(permissions(suite::settingsPathFor(path)), 0600);
+    EXPECT_EQ(permissions(path), 0600);
+
+    // The login works (ctb-sql reads the settings beside the file), the role takes its password,
+    // and there is no company, movement or grant, only the version row.
+    auto query = ctbSql({path, "-c",
+                         "select (select count(*) from tavro_fis.empresa) e, (select count(*) "
+                         "from tavro_fin.titulo_receber) t, (select count(*) from "
+                         "tavro.usuario_empresa) u, (select max(versao) from "
+                         "tavro.versao_esquema) v, user u2 from dual"});
+    ASSERT_EQ(query.status, 0) << query.err;
+    EXPECT_NE(query.out.find("\n0\t0\t0\t1\tCONTABIL_1"), std::string::npos) << query.out;
+    auto role = ctbSql(
+        {path, "-c",
+         "SET ROLE TAVRO_USER IDENTIFIED BY \"" + settings->valueOr("ROLE PASSWORD", "") + "\""});
+    EXPECT_EQ(role.status, 0) << role.err;
+
+    auto again = ctbSql({"--create-suite", path});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("já existe"), std::string::npos) << again.err;
+    for (const char* bad : {"a b", "", "ação"}) {
+        auto refused = ctbSql({"--create-suite", dir.file("other.db"), "--user", bad});
+        EXPECT_NE(refused.status, 0) << bad << ": " << refused.err;
+    }
+    EXPECT_TRUE(workFolders(dir.file("")).empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("other.db")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("other.settings")));
 }
 
 }  // namespace

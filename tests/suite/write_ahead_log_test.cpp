@@ -43,7 +43,6 @@ void makeSuite(const std::string& path, int rows) {
 }
 
 TEST(WriteAheadLog, NewSuiteDatabasesUseItAndOlderOnesSwitchAtLogin) {
-    ensureTranslator();
     ScratchDir dir;
     const auto path = dir.file("suite.db");
     makeSuite(path, 1);
@@ -60,7 +59,6 @@ TEST(WriteAheadLog, NewSuiteDatabasesUseItAndOlderOnesSwitchAtLogin) {
 }
 
 TEST(WriteAheadLog, ALongReadInOneProcessAndAWriteInAnotherBothSucceed) {
-    ensureTranslator();
     ScratchDir dir;
     const auto path = dir.file("suite.db");
     constexpr int kRows = 2000;

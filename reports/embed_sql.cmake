@@ -1,0 +1,23 @@
+# Writes OUTPUT, a C++ header holding each file of INPUTS (a list of .sql files) as a constant
+# std::string_view named after the file. Run with cmake -P.
+set(text "// Generated from the .sql files of reports/ at build time. Do not edit.\n#pragma once\n\n")
+string(APPEND text "#include <string_view>\n\nnamespace reports::sql {\n")
+foreach(file ${INPUTS})
+  get_filename_component(name ${file} NAME_WE)
+  string(MAKE_C_IDENTIFIER "${name}" name)
+  file(READ ${file} body)
+  string(FIND "${body}" ")sql\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${file} holds the sequence that ends the embedded text")
+  endif()
+  string(APPEND text "\ninline constexpr std::string_view ${name} = R\"sql(${body})sql\";\n")
+endforeach()
+string(APPEND text "\n}  // namespace reports::sql\n")
+# Rewritten only when it changes, so that unchanged statements rebuild nothing.
+if(EXISTS ${OUTPUT})
+  file(READ ${OUTPUT} old)
+  if(old STREQUAL text)
+    return()
+  endif()
+endif()
+file(WRITE ${OUTPUT} "${text}")
