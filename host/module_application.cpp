@@ -3,16 +3,26 @@
 #include <QApplication>
 #include <QLocale>
 #include <stdexcept>
+#include <string>
 
+#include "base/abort.h"
+#include "base/exception_guard.h"
+#include "base/user_interaction.h"
 #include "engine/format_settings.h"
 #include "engine/session.h"
 #include "host/data_module_library.h"
 #include "host/form_display.h"
-#include "base/abort.h"
-#include "base/exception_guard.h"
-#include "base/user_interaction.h"
 
 namespace host {
+
+namespace {
+
+// A message of the module to its host, in the module's language.
+std::string message(const char* source) {
+    return QCoreApplication::translate("ModuleApplication", source).toStdString();
+}
+
+}  // namespace
 
 ModuleApplication& ModuleApplication::instance() {
     static ModuleApplication app;
@@ -81,7 +91,7 @@ void ModuleApplication::requireUsable() const {
     if (!started_) throw std::logic_error("The report module has not been started");
     if (!startupError_.empty()) throw std::runtime_error(startupError_);
     if (state_ == State::Released)
-        throw std::logic_error("O módulo de relatórios já foi finalizado (LibExit).");
+        throw std::logic_error(message("O módulo de relatórios já foi finalizado (LibExit)."));
 }
 
 void ModuleApplication::setExceptionHandler(ExceptionHandler handler) {
@@ -148,9 +158,10 @@ void ModuleApplication::showReport(ReportForm which, bool modal) {
     requireUsable();
     const auto& factory = ModuleRegistry::reportFormFactory(which);
     if (!factory)
-        throw std::runtime_error("Este relatório não está disponível nesta versão do módulo.");
+        throw std::runtime_error(
+            message("Este relatório não está disponível nesta versão do módulo."));
     QWidget* form = factory(mainWindow_.get());
-    if (!form) throw std::runtime_error("O formulário do relatório não pôde ser criado.");
+    if (!form) throw std::runtime_error(message("O formulário do relatório não pôde ser criado."));
     if (form->parentWidget() != mainWindow_.get())
         form->setParent(mainWindow_.get(), form->windowFlags() | Qt::Window);
     ModuleRegistry::latestReportForm(which) = form;
