@@ -10,7 +10,7 @@
 #include "scratch_database.h"
 #include "script_reader.h"
 #include "sql_shell.h"
-#include "tests/support/child_process.h"
+#include "tests/common/child_process.h"
 
 namespace {
 

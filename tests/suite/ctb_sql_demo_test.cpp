@@ -10,7 +10,7 @@
 
 #include "suite/settings_file.h"
 #include "suite_fixture.h"
-#include "tests/support/child_process.h"
+#include "tests/common/child_process.h"
 
 #ifdef CTB_SQL_BINARY
 
