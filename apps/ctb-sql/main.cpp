@@ -375,6 +375,9 @@ engine::ParamList connectParams(const Options& o, std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Scripts are read a line at a time: through the streams' own buffers, not character by
+    // character through the C library's.
+    std::ios::sync_with_stdio(false);
     if (argc < 2) return usage();
     if (std::strcmp(argv[1], "--create-demo") == 0) return createDemo(argc, argv);
     if (std::strcmp(argv[1], "--create-suite") == 0) return createSuite(argc, argv);
