@@ -1,25 +1,17 @@
 #include "demo/demo_database.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "demo/demo_generator.h"
 #include "engine/database_error.h"
 #include "engine/sqlite/sqlite_connection.h"
 #include "suite/new_database_files.h"
 #include "suite/schema.h"
-#include "suite/settings_file.h"
 
 namespace demo {
 
-namespace fs = std::filesystem;
-
 namespace {
-
-[[noreturn]] void fail(const std::string& message) { throw engine::DatabaseError(message); }
 
 // The SQLite page cache a creation needs so that its one transaction is not read back from
 // disk: the whole file (about 14 MB per unit of scale), within reason.
@@ -28,22 +20,10 @@ long long cacheKibibytes(int scale) {
     return std::min(wanted, 1024 * 1024LL);
 }
 
-DemoFiles toDemoFiles(suite::NewDatabaseFiles::Found found) {
-    switch (found) {
-        case suite::NewDatabaseFiles::Found::Complete:
-            return DemoFiles::Complete;
-        case suite::NewDatabaseFiles::Found::Incomplete:
-            return DemoFiles::Incomplete;
-        case suite::NewDatabaseFiles::Found::None:
-            break;
-    }
-    return DemoFiles::None;
-}
-
 }  // namespace
 
 DemoFiles inspectDemoFiles(const std::string& path) {
-    return toDemoFiles(suite::NewDatabaseFiles::inspect(path));
+    return suite::NewDatabaseFiles::inspect(path);
 }
 
 void removeIncompleteDemo(const std::string& path) {
@@ -53,20 +33,11 @@ void removeIncompleteDemo(const std::string& path) {
 void createDemoDatabase(const std::string& path, int scale, std::uint64_t seed,
                         const Progress& progress) {
     if (scale < 1 || scale > 1000) {
-        fail("A escala do banco de demonstração deve estar entre 1 e 1000.");
-    }
-    if (!path.empty() && inspectDemoFiles(path) == DemoFiles::Incomplete) {
-        std::error_code error;
-        const std::string settings = suite::settingsPathFor(path);
-        const bool database = fs::exists(path, error);
-        fail("O arquivo " + (database ? path : settings) + " já existe sem o seu par " +
-             (database ? settings : path) +
-             " (uma criação interrompida?); o banco de demonstração não o substitui. "
-             "Apague-o para criar o banco de demonstração.");
+        throw engine::DatabaseError("A escala do banco de demonstração deve estar entre 1 e 1000.");
     }
     suite::NewDatabaseFiles files(path, "banco de demonstração");
     {
-        engine::sqlite::SqliteConnection connection(files.workPath(), true);
+        engine::sqlite::SqliteConnection connection(files.path(), true);
         suite::Schema::create(connection, false);
         // A file nobody sees until it is complete: no journal, no waiting for the disk until
         // the end, and a page cache that holds the load.
@@ -78,13 +49,12 @@ void createDemoDatabase(const std::string& path, int scale, std::uint64_t seed,
         options.seed = seed;
         options.today = std::floor(connection.now());
         if (progress) options.progress = [&progress](double f) { progress(0.9 * f); };
-        const DemoLogins logins = DemoGenerator(connection, options).run();
+        files.writeLogins(DemoGenerator(connection, options).run());
         suite::Schema::createIndexes(connection);
         suite::Schema::useWriteAheadLog(connection.sqliteHandle());
-        files.writeLogins(logins);
     }
-    files.commit();
     if (progress) progress(1.0);
+    files.commit();
 }
 
 DemoFiles ensureDemoDatabase(const std::string& path, int scale, std::uint64_t seed,

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "suite/new_database_files.h"
+
 namespace demo {
 
 // Told the share of a creation done (0..1); may be empty.
@@ -14,17 +16,16 @@ using Progress = std::function<void(double)>;
 // settings file beside it (see settingsPathFor), readable by its owner only, holding those
 // logins as "USER NAME=", "PASSWORD=" and "ROLE PASSWORD=" lines.
 //
-// All or nothing: both files are built under a private work folder beside `path` and moved into
-// place together at the end, never over an existing file, so an interruption leaves neither and
-// of two creations on one path the second is refused. Refuses a scale outside 1..1000. Throws
-// engine::DatabaseError with a message for the user.
+// All or nothing (see suite::NewDatabaseFiles): an interruption leaves neither file under its
+// name, and of two creations on one path the second is refused. Refuses a scale outside
+// 1..1000. Throws engine::DatabaseError with a message for the user.
 void createDemoDatabase(const std::string& path, int scale, std::uint64_t seed,
                         const Progress& progress = {});
 
 // What lies at a demo database's path: nothing, the database with its settings file, or one of
 // the two without the other (a creation of an older build that was interrupted, or a settings
 // file lost).
-enum class DemoFiles { None, Complete, Incomplete };
+using DemoFiles = suite::NewDatabaseFiles::Found;
 DemoFiles inspectDemoFiles(const std::string& path);
 
 // The demo database at `path`, created when there is none. One that an interrupted creation

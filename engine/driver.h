@@ -15,6 +15,9 @@ namespace engine {
 struct ColumnInfo {
     std::string name;
     FieldType type = FieldType::Unknown;
+    // A column that is a bound parameter and nothing else (`select :d d from dual`): the
+    // parameter's name, whose value gives the column its type.
+    std::string param{};
 };
 
 // A bound parameter: name without the colon, in capitals; its value.

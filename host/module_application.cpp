@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QThread>
 #include <stdexcept>
+#include <string>
 
 #include "base/abort.h"
 #include "base/exception_guard.h"
@@ -22,6 +23,11 @@ namespace {
 
 const char* const kWrongThread =
     "O módulo de relatórios só pode ser usado na thread da interface do programa que o carregou.";
+
+// A message of the module to its host, in the module's language.
+std::string message(const char* source) {
+    return QCoreApplication::translate("ModuleApplication", source).toStdString();
+}
 
 }  // namespace
 
@@ -130,8 +136,8 @@ void ModuleApplication::requireUsable() const {
     if (!started_) throw std::logic_error("The report module has not been started");
     if (!startupError_.empty()) throw std::runtime_error(startupError_);
     if (state_ == State::Released)
-        throw std::logic_error("O módulo de relatórios já foi finalizado (LibExit).");
-    if (!onModuleThread()) throw std::logic_error(kWrongThread);
+        throw std::logic_error(message("O módulo de relatórios já foi finalizado (LibExit)."));
+    if (!onModuleThread()) throw std::logic_error(message(kWrongThread));
 }
 
 void ModuleApplication::setExceptionHandler(ExceptionHandler handler) {
@@ -198,9 +204,10 @@ void ModuleApplication::showReport(ReportForm which, bool modal) {
     requireUsable();
     const auto& factory = ModuleRegistry::reportFormFactory(which);
     if (!factory)
-        throw std::runtime_error("Este relatório não está disponível nesta versão do módulo.");
+        throw std::runtime_error(
+            message("Este relatório não está disponível nesta versão do módulo."));
     QWidget* form = factory(mainWindow_.get());
-    if (!form) throw std::runtime_error("O formulário do relatório não pôde ser criado.");
+    if (!form) throw std::runtime_error(message("O formulário do relatório não pôde ser criado."));
     if (form->parentWidget() != mainWindow_.get())
         form->setParent(mainWindow_.get(), form->windowFlags() | Qt::Window);
     ModuleRegistry::latestReportForm(which) = form;

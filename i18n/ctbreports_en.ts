@@ -102,4 +102,19 @@
         <translation>&amp;Help</translation>
     </message>
 </context>
+<context>
+    <name>ModuleApplication</name>
+    <message>
+        <source>Este relatório não está disponível nesta versão do módulo.</source>
+        <translation>This report is not available in this version of the module.</translation>
+    </message>
+    <message>
+        <source>O formulário do relatório não pôde ser criado.</source>
+        <translation>The report form could not be created.</translation>
+    </message>
+    <message>
+        <source>O módulo de relatórios já foi finalizado (LibExit).</source>
+        <translation>The report module has already been finalized (LibExit).</translation>
+    </message>
+</context>
 </TS>

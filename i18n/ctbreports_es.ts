@@ -102,4 +102,19 @@
         <translation>&amp;Ayudar</translation>
     </message>
 </context>
+<context>
+    <name>ModuleApplication</name>
+    <message>
+        <source>Este relatório não está disponível nesta versão do módulo.</source>
+        <translation>Este informe no está disponible en esta versión del módulo.</translation>
+    </message>
+    <message>
+        <source>O formulário do relatório não pôde ser criado.</source>
+        <translation>No se pudo crear el formulario del informe.</translation>
+    </message>
+    <message>
+        <source>O módulo de relatórios já foi finalizado (LibExit).</source>
+        <translation>El módulo de informes ya fue finalizado (LibExit).</translation>
+    </message>
+</context>
 </TS>

@@ -26,7 +26,7 @@ Logins createEmptyDatabase(const std::string& path, const std::string& user) {
 
     NewDatabaseFiles files(path, "banco de dados");
     {
-        engine::sqlite::SqliteConnection connection(files.workPath(), true);
+        engine::sqlite::SqliteConnection connection(files.path(), true);
         Schema::create(connection);
         connection.run(
             "INSERT INTO tavro.usuario (login, nome, senha_hash, ativo) "

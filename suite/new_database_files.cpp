@@ -153,9 +153,16 @@ NewDatabaseFiles::NewDatabaseFiles(std::string path, std::string what)
     if (error || !fs::is_directory(folder, error)) {
         fail("A pasta " + folder.string() + " não existe.");
     }
-    for (const std::string* file : {&path_, &settings_}) {
-        if (fs::exists(*file, error) || error) {
-            fail("O arquivo " + *file + " já existe; o " + what_ + " não o substitui.");
+    switch (inspect(path_)) {
+        case Found::None:
+            break;
+        case Found::Complete:
+            fail("O arquivo " + path_ + " já existe; o " + what_ + " não o substitui.");
+        case Found::Incomplete: {
+            const bool database = fs::exists(path_, error);
+            fail("O arquivo " + (database ? path_ : settings_) + " já existe sem o seu par " +
+                 (database ? settings_ : path_) + " (uma criação interrompida?); o " + what_ +
+                 " não o substitui. Apague-o para criar o " + what_ + ".");
         }
     }
     const std::string name = absolute.filename().string();
@@ -164,7 +171,7 @@ NewDatabaseFiles::NewDatabaseFiles(std::string path, std::string what)
         removeAbandonedWork(folder, name);
         work_ = std::make_unique<WorkFolder>(folder, name);
     }
-    workDatabase_ = work_->file(name);
+    workPath_ = work_->file(name);
     workSettings_ = work_->file(fs::path(settings_).filename());
 }
 
@@ -181,20 +188,19 @@ void NewDatabaseFiles::writeLogins(const Logins& logins) {
 }
 
 void NewDatabaseFiles::commit() {
-    if (!fs::exists(workSettings_)) fail("O arquivo de configuração do " + what_ + " falta.");
-    syncFile(workDatabase_);
-    ::chmod(workDatabase_.c_str(), 0600);
-    const fs::path folder = fs::absolute(path_).parent_path();
-    FolderLock lock(folder.string(), true);
-    const auto exists = [this](const std::string& file) {
-        return "O arquivo " + file + " já existe; o " + what_ + " não o substitui.";
-    };
-    if (!moveExclusive(workSettings_, settings_)) fail(exists(settings_));
-    if (!moveExclusive(workDatabase_, path_)) {
+    if (committed_) return;
+    if (!fs::exists(workSettings_)) fail("O " + what_ + " não tem as suas configurações.");
+    syncFile(workPath_);
+    ::chmod(workPath_.c_str(), 0600);
+    const std::string exists = " já existe; o " + what_ + " não o substitui.";
+    FolderLock lock(fs::absolute(path_).parent_path().string(), true);
+    if (!moveExclusive(workSettings_, settings_)) fail("O arquivo " + settings_ + exists);
+    if (!moveExclusive(workPath_, path_)) {
         ::unlink(settings_.c_str());  // the one just moved there: not without its database
-        fail(exists(path_));
+        fail("O arquivo " + path_ + exists);
     }
     lock.sync();
+    committed_ = true;
 }
 
 NewDatabaseFiles::Found NewDatabaseFiles::inspect(const std::string& path) {
@@ -206,8 +212,7 @@ NewDatabaseFiles::Found NewDatabaseFiles::inspect(const std::string& path) {
 }
 
 void NewDatabaseFiles::removeIncomplete(const std::string& path) {
-    const fs::path folder = fs::absolute(path).parent_path();
-    FolderLock lock(folder.string(), true);
+    FolderLock lock(fs::absolute(path).parent_path().string(), true);
     if (inspect(path) != Found::Incomplete) return;
     for (const std::string& file :
          {path + "-journal", path + "-wal", path + "-shm", path, settingsPathFor(path)}) {

@@ -1,5 +1,7 @@
 #include "suite/settings_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +20,53 @@ std::optional<engine::ParamList> readSettingsFor(const std::string& databasePath
     std::ostringstream text;
     text << in.rdbuf();
     return engine::ParamList::fromText(text.str());
+}
+
+SettingsRead readSettingsFile(const std::string& settingsPath) {
+    SettingsRead read;
+    std::error_code error;
+    const auto status = std::filesystem::status(settingsPath, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        read.problem = SettingsRead::Problem::Missing;
+        return read;
+    }
+    if (status.type() == std::filesystem::file_type::directory) {
+        read.problem = SettingsRead::Problem::Folder;
+        return read;
+    }
+    std::ifstream in(settingsPath, std::ios::binary);
+    if (!in) {
+        read.problem = SettingsRead::Problem::Unreadable;
+        read.reason = std::strerror(errno);
+        return read;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        read.problem = SettingsRead::Problem::Unreadable;
+        read.reason = std::strerror(errno);
+        return read;
+    }
+    const auto all = engine::ParamList::fromText(text.str());
+    std::vector<std::string> lines;
+    int number = 0;
+    for (const auto& line : all.lines()) {
+        ++number;
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        const auto eq = line.find('=');
+        if (eq == std::string::npos || line.find_first_not_of(" \t") == eq) {
+            read.problem = SettingsRead::Problem::MalformedLine;
+            read.line = number;
+            return read;
+        }
+        lines.push_back(line);
+    }
+    if (lines.empty()) {
+        read.problem = SettingsRead::Problem::Empty;
+        return read;
+    }
+    read.values.setLines(std::move(lines));
+    return read;
 }
 
 }  // namespace suite

@@ -9,14 +9,7 @@
 #include <iostream>
 
 #include "host/ctbreports.h"
-#include "module_library.h"
-#include "suite_connection.h"
-
-const char* const BatchRenderCommand::kUsage =
-    "usage: ctb-host render REPORT... --db FILE --company N[,N...] --date YYYY-MM-DD[,...]\n"
-    "                [--cost-objects] [--language 1|2|3] (--pdf | --txt | --xlsx) PATTERN\n"
-    "  REPORT: CTB003, CTB004. PATTERN may hold {report}, {company} and {date}\n"
-    "  (e.g. pack/{report}-{company}-{date}.pdf).\n";
+#include "host_startup.h"
 
 namespace {
 
@@ -104,29 +97,13 @@ QString BatchRenderCommand::fileName(const QString& pattern, const QString& repo
 }
 
 int BatchRenderCommand::run(const Options& options) {
-    if (!QFileInfo::exists(options.database)) {
-        say(QString::fromUtf8("Banco de dados não encontrado: %1").arg(options.database));
-        return 1;
-    }
-    const std::string databasePath =
-        QFile::encodeName(QFileInfo(options.database).absoluteFilePath()).toStdString();
-    SuiteConnection::Login login;
-    if (QString error =
-            SuiteConnection::readLogin(SuiteConnection::settingsPathFor(databasePath), login);
-        !error.isEmpty()) {
+    HostStartup startup(options.language);
+    if (QString error = startup.open(options.database, false); !error.isEmpty()) {
         say(error);
         return 1;
     }
-    SuiteConnection connection;
-    if (QString error = connection.open(databasePath, login); !error.isEmpty()) {
-        say(QString::fromUtf8("Não foi possível abrir %1: %2").arg(options.database, error));
-        return 1;
-    }
-    ModuleLibrary module;
-    if (QString error = module.load(QCoreApplication::applicationDirPath()); !error.isEmpty()) {
-        say(QString::fromUtf8("Não foi possível carregar o módulo de relatórios: %1").arg(error));
-        return 1;
-    }
+    SuiteConnection& connection = startup.connection();
+    ModuleLibrary& module = startup.module();
     QString error = connection.writeSessionRows(options.language);
     if (error.isEmpty()) error = module.dbSync(connection.handle());
     if (!error.isEmpty()) {
@@ -177,14 +154,4 @@ int BatchRenderCommand::run(const Options& options) {
         }
     }
     return status;
-}
-
-int BatchRenderCommand::main(const QStringList& arguments) {
-    Options options;
-    if (const QString error = parse(arguments, options); !error.isEmpty()) {
-        say(error);
-        std::cerr << kUsage;
-        return 1;
-    }
-    return run(options);
 }

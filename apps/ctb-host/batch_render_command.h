@@ -30,10 +30,7 @@ public:
     // The file of one combination.
     static QString fileName(const QString& pattern, const QString& report, int company,
                             const QString& date);
-    // Runs the command; returns the exit status. Messages go to standard error.
+    // Runs the command; returns the exit status. Messages go to standard error. The command
+    // line itself is read by HostOptions (help, language, usage errors).
     static int run(const Options& options);
-    // From main(): parse, then run; 1 with the usage on a wrong command line.
-    static int main(const QStringList& arguments);
-
-    static const char* const kUsage;
 };

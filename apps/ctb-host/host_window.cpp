@@ -12,42 +12,22 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "host_text.h"
+
+using namespace host_text;
+
 namespace {
 
-// The host's own texts in the three languages of the suite (1 pt, 2 es, 3 en).
-struct Text {
-    const char* pt;
-    const char* es;
-    const char* en;
-};
-
-QString text(const Text& t, int language) {
-    return QString::fromUtf8(language == 2 ? t.es : language == 3 ? t.en : t.pt);
-}
-
-const Text kWindowTitle = {"Tavro - Contabilidade", "Tavro - Contabilidad", "Tavro - Accounting"};
-const Text kHeading = {"Relatórios contábeis", "Informes contables", "Accounting reports"};
-const Text kIncome = {"Demonstrativo do Resultado do Exercício (CTB003)",
-                      "Estado de resultados (CTB003)", "Income statement (CTB003)"};
-const Text kBalance = {"Balanço Patrimonial (Financeiro) (CTB004)",
-                       "Balance general (financiero) (CTB004)", "Financial balance sheet (CTB004)"};
-const Text kModal = {"Abrir (modal)", "Abrir (modal)", "Open (modal)"};
-const Text kModeless = {"Abrir (não modal)", "Abrir (no modal)", "Open (non-modal)"};
-const Text kLanguage = {"Idioma:", "Idioma:", "Language:"};
-const Text kExit = {"Sair", "Salir", "Exit"};
-const Text kContext = {"Banco: %1   Usuário: %2   Empresa: %3",
-                       "Base: %1   Usuario: %2   Empresa: %3",
-                       "Database: %1   User: %2   Company: %3"};
-const Text kReportFailed = {"O relatório não pôde ser aberto.", "No se pudo abrir el informe.",
-                            "The report could not be opened."};
-const Text kAttachFailed = {"O módulo de relatórios não pôde usar a conexão.",
-                            "El módulo de informes no pudo usar la conexión.",
-                            "The report module could not use the connection."};
+QString text(const HostText& t, int language) { return t.in(language); }
 
 }  // namespace
 
 HostWindow::HostWindow(SuiteConnection& connection, ModuleLibrary& module, int language)
     : connection_(connection), module_(module), language_(language) {
+    module_.setLanguage(language_);
+    showMessage_ = [this](const QString& title, const QString& message) {
+        QMessageBox::critical(this, title, message);
+    };
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     title_ = new QLabel(central);
@@ -121,6 +101,7 @@ void HostWindow::changeLanguage(int index) {
         return;
     }
     language_ = language;
+    module_.setLanguage(language_);
     retranslate();
 }
 
@@ -145,7 +126,7 @@ void HostWindow::retranslate() {
 }
 
 void HostWindow::showFailure(const QString& what, const QString& message) {
-    QMessageBox::critical(this, windowTitle(), what + "\n\n" + message);
+    showMessage_(windowTitle(), what + "\n\n" + message);
 }
 
 void HostWindow::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 
 #include "module_library.h"
 #include "suite_connection.h"
@@ -20,6 +21,11 @@ public:
     // Writes the session rows for `language` and lends the connection again. Empty on success.
     QString attach(int language);
 
+    // Where the window's failure messages go (title, text); a message box unless replaced.
+    using MessageSink = std::function<void(const QString& title, const QString& text)>;
+    void setMessageSink(MessageSink sink) { showMessage_ = std::move(sink); }
+    int language() const { return language_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -30,6 +36,7 @@ private:
     void showFailure(const QString& what, const QString& message);
 
     SuiteConnection& connection_;
+    MessageSink showMessage_;
     ModuleLibrary& module_;
     int language_;
     QLabel* title_ = nullptr;

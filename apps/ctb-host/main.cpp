@@ -1,134 +1,78 @@
 // ctb-host: the suite's main program for the report module. Opens a suite database with the login
 // kept beside it, writes the module's session rows, loads libctbreports.so, lends it the
-// connection and offers the two statements.
-#include <unistd.h>
-
+// connection and offers the two statements; or renders them without a window (render).
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
-#include <QStandardPaths>
-#include <cstdlib>
-#include <cstring>
-#include <exception>
 #include <iostream>
 
-#include "demo/demo_database.h"
-#include "demo/progress_line.h"
 #include "batch_render_command.h"
+#include "host_options.h"
+#include "host_startup.h"
+#include "host_text.h"
 #include "host_window.h"
-#include "module_library.h"
-#include "suite_connection.h"
 
 namespace {
 
+// A start-up failure: on standard error, and in a message box when someone can see one.
 int fail(const QString& message) {
     std::cerr << "ctb-host: " << message.toStdString() << '\n';
-    QMessageBox::critical(nullptr, QStringLiteral("ctb-host"), message);
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        QMessageBox::critical(nullptr, QStringLiteral("ctb-host"), message);
     return 1;
-}
-
-// The demo database in the user's data folder, created on first use; one that an interrupted
-// creation left half made is created again.
-QString demoDatabase(QString& error) {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    const QString path = dir + QStringLiteral("/demo.db");
-    const std::string file = QFile::encodeName(path).toStdString();
-    if (!QDir().mkpath(dir)) {
-        error = QString::fromUtf8("Não foi possível criar a pasta de dados %1").arg(dir);
-        return {};
-    }
-    try {
-        demo::ProgressLine line(std::cerr, "ctb-host: banco de demonstração",
-                                isatty(STDERR_FILENO));
-        demo::ensureDemoDatabase(
-            file, 1, 20240131,
-            [&file](demo::DemoFiles found) {
-                if (found == demo::DemoFiles::Incomplete)
-                    std::cerr << "ctb-host: o banco de demonstração " << file
-                              << " ficou incompleto (a criação foi interrompida); criando-o de "
-                                 "novo\n";
-                else
-                    std::cerr << "ctb-host: criando o banco de demonstração " << file << '\n';
-            },
-            [&line](double f) { line.update(f); });
-        line.finish();
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8("Não foi possível criar o banco de demonstração: %1")
-                    .arg(QString::fromUtf8(e.what()));
-        return {};
-    }
-    return path;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Batch rendering shows no window: no display is needed.
-    const bool render = argc > 1 && std::strcmp(argv[1], "render") == 0;
-    if (render && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (render) {
-        QApplication::setApplicationName(QStringLiteral("ctbreports"));
-        return BatchRenderCommand::main(QApplication::arguments().mid(2));
+    // The command line first: help and its errors need no display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const HostOptions options = HostOptions::parse(arguments);
+    switch (options.action) {
+        case HostOptions::Action::Help:
+            std::cout << options.text.toStdString() << std::flush;
+            return std::cout ? 0 : 1;
+        case HostOptions::Action::Refuse:
+            std::cerr << "ctb-host: " << options.text.toStdString();
+            return 1;
+        case HostOptions::Action::Render:
+            // Batch rendering shows no window: no display is needed.
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            break;
+        case HostOptions::Action::Window:
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+                qEnvironmentVariableIsEmpty("DISPLAY") &&
+                qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+                std::cerr << "ctb-host: "
+                          << host_text::kNoDisplay.in(options.language).toStdString() << '\n';
+                return 1;
+            }
+            break;
     }
     QApplication::setApplicationName(QStringLiteral("ctbreports"));
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("The suite's host program for the report module"));
-    parser.addHelpOption();
-    parser.addPositionalArgument(
-        QStringLiteral("database"),
-        QStringLiteral("Suite database file (default: the demo database in the data folder)"));
-    QCommandLineOption languageOption(QStringLiteral("language"),
-                                      QStringLiteral("1 Portuguese, 2 Spanish, 3 English"),
-                                      QStringLiteral("n"), QStringLiteral("1"));
-    parser.addOption(languageOption);
-    parser.process(app);
+    QApplication app(argc, argv);
+    if (options.action == HostOptions::Action::Render)
+        return BatchRenderCommand::run(options.render);
 
-    bool ok = false;
-    int language = parser.value(languageOption).toInt(&ok);
-    if (!ok || language < 1 || language > 3) language = 1;
-
-    QString database;
-    if (!parser.positionalArguments().isEmpty()) {
-        database = parser.positionalArguments().first();
-        if (!QFileInfo::exists(database))
-            return fail(QString::fromUtf8("Banco de dados não encontrado: %1").arg(database));
-    } else {
+    const int language = options.language;
+    HostStartup startup(language);
+    QString database = options.database;
+    if (database.isEmpty()) {
         QString error;
-        database = demoDatabase(error);
+        database = startup.demoDatabase(error);
         if (database.isEmpty()) return fail(error);
     }
-    database = QFileInfo(database).absoluteFilePath();
-    const std::string databasePath = QFile::encodeName(database).toStdString();
-    const std::string settingsPath = SuiteConnection::settingsPathFor(databasePath);
+    if (QString error = startup.open(database, true); !error.isEmpty()) return fail(error);
 
-    SuiteConnection::Login login;
-    if (QString error = SuiteConnection::readLogin(settingsPath, login); !error.isEmpty())
-        return fail(error);
-    // The module's own settings, should it ever connect by itself: the same database and login.
-    setenv("CTB_MODULE_SETTINGS", settingsPath.c_str(), 0);
-    setenv("CTB_SERVER_NAME", databasePath.c_str(), 0);
-
-    SuiteConnection connection;
-    if (QString error = connection.open(databasePath, login); !error.isEmpty())
-        return fail(QString::fromUtf8("Não foi possível abrir %1:\n%2").arg(database, error));
-
-    ModuleLibrary module;
-    if (QString error = module.load(QCoreApplication::applicationDirPath()); !error.isEmpty())
-        return fail(
-            QString::fromUtf8("Não foi possível carregar o módulo de relatórios: %1").arg(error));
-
-    HostWindow window(connection, module, language);
+    HostWindow window(startup.connection(), startup.module(), language);
     if (QString error = window.attach(language); !error.isEmpty())
-        QMessageBox::critical(&window, window.windowTitle(),
-                              QStringLiteral("DBSync: %1").arg(error));
+        fail(QStringLiteral("DBSync: %1").arg(error));
     window.show();
     const int rc = app.exec();
-    module.unload();
-    connection.close();
+    startup.module().unload();
+    startup.connection().close();
     return rc;
 }

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <exception>
 
+#include "host_text.h"
+
 ModuleLibrary::~ModuleLibrary() { unload(); }
 
 QString ModuleLibrary::load(const QString& executableDir) {
@@ -44,15 +46,15 @@ QString ModuleLibrary::load(const QString& executableDir) {
 
 template <typename F>
 QString ModuleLibrary::call(F&& f) {
-    if (!library_) return QString::fromUtf8("O módulo de relatórios não está carregado.");
+    if (!library_) return host_text::kModuleNotLoaded.in(language_);
     try {
         f();
         return {};
     } catch (const std::exception& e) {
         const QString text = QString::fromUtf8(e.what());
-        return text.isEmpty() ? QString::fromUtf8("Falha desconhecida") : text;
+        return text.isEmpty() ? host_text::kUnknownFailure.in(language_) : text;
     } catch (...) {
-        return QString::fromUtf8("Falha desconhecida");
+        return host_text::kUnknownFailure.in(language_);
     }
 }
 
@@ -70,8 +72,8 @@ QString ModuleLibrary::balanceSheet(bool modal) {
 
 int ModuleLibrary::render(const ctb_render_request& request, QString& message) {
     if (!library_ || !render_) {
-        message = library_ ? QString::fromUtf8("Este módulo não gera relatórios sem janela.")
-                           : QString::fromUtf8("O módulo de relatórios não está carregado.");
+        message = library_ ? host_text::kNoBatchRendering.in(language_)
+                           : host_text::kModuleNotLoaded.in(language_);
         return CTB_RENDER_FAILED;
     }
     char text[4096] = {};

@@ -29,11 +29,15 @@ public:
     // LibExit, then dlclose; harmless when not loaded.
     void unload();
 
+    // The language of this wrapper's own messages (1 pt, 2 es, 3 en), as the session's.
+    void setLanguage(int language) { language_ = language; }
+
 private:
     template <typename F>
     QString call(F&& f);
 
     void* library_ = nullptr;
+    int language_ = 1;
     QString path_;
     ctb_dbsync_fn dbSync_ = nullptr;
     ctb_report_fn incomeStatement_ = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/param_list.h"
+#include "host_text.h"
 #include "suite/settings_file.h"
 
 SuiteConnection::~SuiteConnection() { close(); }
@@ -14,21 +15,31 @@ std::string SuiteConnection::settingsPathFor(const std::string& databasePath) {
     return suite::settingsPathFor(databasePath);
 }
 
-QString SuiteConnection::readLogin(const std::string& settingsPath, Login& login) {
-    std::ifstream in(settingsPath, std::ios::binary);
-    if (!in)
-        return QString::fromUtf8("Não foi possível ler as configurações de acesso: %1")
-            .arg(QString::fromStdString(settingsPath));
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto params = engine::ParamList::fromText(text.str());
+QString SuiteConnection::readLogin(const std::string& settingsPath, Login& login, int language) {
+    using namespace host_text;
+    using Problem = suite::SettingsRead::Problem;
+    const QString file = QString::fromStdString(settingsPath);
+    const suite::SettingsRead read = suite::readSettingsFile(settingsPath);
+    switch (read.problem) {
+        case Problem::None:
+            break;
+        case Problem::Missing:
+            return kSettingsMissing.in(language).arg(file);
+        case Problem::Folder:
+            return kSettingsFolder.in(language).arg(file);
+        case Problem::Unreadable:
+            return kSettingsUnreadable.in(language).arg(file, QString::fromStdString(read.reason));
+        case Problem::Empty:
+            return kSettingsEmpty.in(language).arg(file);
+        case Problem::MalformedLine:
+            return kSettingsMalformed.in(language).arg(file).arg(read.line);
+    }
+    const auto& params = read.values;
     login.user = params.valueOr("USER NAME", "");
     login.password = params.valueOr("PASSWORD", "");
     login.rolePassword = params.value("ROLE PASSWORD");
     login.defaultCompany = params.valueOr("DEFAULT COMPANY", "1");
-    if (login.user.empty())
-        return QString::fromUtf8("As configurações de acesso não indicam o usuário: %1")
-            .arg(QString::fromStdString(settingsPath));
+    if (login.user.empty()) return kSettingsNoUser.in(language).arg(file);
     return {};
 }
 
@@ -37,13 +48,12 @@ QString SuiteConnection::lastError() const {
     return QString::fromUtf8(e && *e ? e : "Unknown failure");
 }
 
-QString SuiteConnection::open(const std::string& databasePath, const Login& login) {
+QString SuiteConnection::open(const std::string& databasePath, const Login& login, int language) {
     close();
     // Newlines would start new parameters: refuse them rather than let a value add one.
     for (const std::string* v : {&databasePath, &login.user, &login.password})
         if (v->find_first_of("\r\n") != std::string::npos)
-            return QString::fromUtf8(
-                "As configurações de acesso têm uma quebra de linha dentro de um valor.");
+            return host_text::kSettingsLineBreak.in(language);
     const std::string params = "SERVER NAME=" + databasePath + "\nUSER NAME=" + login.user +
                                "\nPASSWORD=" + login.password;
     handle_ = ctb_open("ORACLE", params.c_str());
@@ -67,14 +77,31 @@ QString SuiteConnection::open(const std::string& databasePath, const Login& logi
     }
     const char* names[] = {"empresa"};
     const char* values[] = {login.defaultCompany.c_str()};
+    // A DEFAULT COMPANY that is no company code leaves the session without one (the window
+    // refuses it; batch rendering names its companies).
     if (ctb_execute(handle_, "BEGIN TAVRO.SET_NLS_PARAMETERS; END;", nullptr, nullptr, 0) != 0 ||
-        ctb_execute(handle_, "BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(:empresa); END;", names, values,
-                    1) != 0) {
+        (isCompanyCode(login.defaultCompany) &&
+         ctb_execute(handle_, "BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(:empresa); END;", names, values,
+                     1) != 0)) {
         QString e = lastError();
         close();
         return e;
     }
     return {};
+}
+
+bool SuiteConnection::isCompanyCode(const std::string& code) {
+    return !code.empty() && code.size() <= 9 &&
+           code.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool SuiteConnection::defaultCompanyIsUsers() {
+    const std::string& code = login_.defaultCompany;
+    if (!isCompanyCode(code)) return false;
+    return scalar(
+               "select count(*) n from tavro_fis.empresa e "
+               "where e.codigo_empresa = :c and tavro.permissao_empresa(e.codigo_empresa) = 1",
+               "c", code.c_str()) == "1";
 }
 
 void SuiteConnection::close() {

@@ -24,12 +24,15 @@ public:
     SuiteConnection& operator=(const SuiteConnection&) = delete;
 
     // `<database without extension>.settings`: USER NAME, PASSWORD, ROLE PASSWORD,
-    // DEFAULT COMPANY. Empty error on success.
-    static QString readLogin(const std::string& settingsPath, Login& login);
+    // DEFAULT COMPANY (1 when there is no such line). Empty on success, else what is wrong with
+    // the file (missing, a folder, unreadable, empty, a malformed line, no user) in `language`.
+    static QString readLogin(const std::string& settingsPath, Login& login, int language = 1);
     static std::string settingsPathFor(const std::string& databasePath);
 
     // Opens and sets up the session. Empty on success, else the server's message.
-    QString open(const std::string& databasePath, const Login& login);
+    QString open(const std::string& databasePath, const Login& login, int language = 1);
+    // Whether the session's company (the login's DEFAULT COMPANY) is one the user may see.
+    bool defaultCompanyIsUsers();
     void close();
     ctb_handle* handle() const { return handle_; }
     const std::string& databasePath() const { return path_; }
@@ -43,6 +46,7 @@ public:
                        const char* paramValue = nullptr);
 
 private:
+    static bool isCompanyCode(const std::string& code);
     QString lastError() const;
 
     ctb_handle* handle_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,19 +11,23 @@
 // then one line per row, fields separated by tabs.
 class SqlShell {
 public:
+    // The output could not be written (a full disk, a closed pipe): the rows stop there.
+    class OutputError : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
     SqlShell(engine::Connection& connection, std::vector<engine::BoundParam> params,
              std::ostream& out);
 
-    // Runs one statement; throws engine::DatabaseError.
+    // Runs one statement; throws engine::DatabaseError, or OutputError.
     void run(const std::string& statement);
-
-    // Splits a script: a statement ends with ';' at the end of a line, a BEGIN ... END; (or
-    // DECLARE ...) block with a line holding only '/'.
-    static std::vector<std::string> splitScript(std::istream& in);
 
     static std::string formatValue(const engine::Value& v);
 
 private:
+    void checkOutput();
+
     engine::Connection& connection_;
     std::vector<engine::BoundParam> params_;
     std::ostream& out_;

@@ -109,6 +109,7 @@ struct SourceColumn {
     int scale = 0;
     int length = 0;            // VARCHAR2(n) / CHAR(n) of a table column; 0 when not declared
     bool blankPadded = false;  // CHAR(n): stored padded to n, compared blank-padded
+    std::string param{};       // a result column that is a bare bind variable: its name
 };
 
 struct TableRef {

@@ -317,6 +317,7 @@ void Binder::bindSelect(Select& s, Scope* outer) {
         throw DatabaseError("ORA-01789: query block has incorrect number of result columns");
     s.output = s.left->output;
     for (std::size_t i = 0; i < s.output.size(); ++i) {
+        if (s.output[i].param != s.right->output[i].param) s.output[i].param.clear();
         SqlType& t = s.output[i].type;
         const SqlType r = s.right->output[i].type;
         if (t == SqlType::Unknown)
@@ -523,6 +524,7 @@ void Binder::bindBlock(QueryBlock& qb, std::vector<OrderItem>* orderBy, Scope* o
         c.physical = c.name;
         c.type = item.expr->type;
         c.blankPadded = item.expr->blankPadded;
+        if (item.expr->kind == Expr::Kind::Bind) c.param = item.expr->op;
         qb.output.push_back(std::move(c));
     }
     if (orderBy) {

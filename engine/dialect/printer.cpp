@@ -115,7 +115,7 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
             std::string sql = select(*st.select);
             std::vector<ColumnInfo> cols;
             for (const auto& c : st.select->output)
-                cols.push_back(ColumnInfo{c.name, Catalog::fieldType(c.type)});
+                cols.push_back(ColumnInfo{c.name, Catalog::fieldType(c.type), c.param});
             addStep(out, std::move(sql), std::move(cols));
             return;
         }

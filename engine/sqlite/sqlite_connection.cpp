@@ -225,7 +225,15 @@ std::unique_ptr<Cursor> SqliteConnection::execute(std::string_view sql,
         const bool last = s + 1 == steps.size();
         if (last && sqlite3_column_count(stmt) > 0) {
             rowsAffected_ = anyChange ? changed : rowsAffected_;
-            return std::make_unique<SqliteCursor>(*this, step.sql, stmt, step.columns, myTime);
+            std::vector<ColumnInfo> columns = step.columns;
+            for (auto& c : columns) {
+                // A bound date comes back a date, not the number the file keeps it as.
+                const Value* v = c.param.empty() ? nullptr : findParam(params, c.param);
+                if (c.type == FieldType::Unknown && v && v->kind() == Value::Kind::DateTime)
+                    c.type = FieldType::DateTime;
+            }
+            return std::make_unique<SqliteCursor>(*this, step.sql, stmt, std::move(columns),
+                                                  myTime);
         }
         int rc;
         do {

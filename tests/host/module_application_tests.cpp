@@ -173,3 +173,44 @@ TEST(DBSync, InstallsTheErrorDialogsTranslateAsTheExceptionHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModuleMessages, AReportThatCannotOpenIsToldInTheModulesLanguage) {
+    StartedModule module;
+    auto& app = module.app;
+    const auto which = host::ReportForm::BalancoPatrimonialFinanceiro;
+    const auto saved = host::ModuleRegistry::reportFormFactory(which);
+    struct Case {
+        int language;
+        const char* notBuilt;
+        const char* notCreated;
+    } cases[] = {
+        {1, "Este relatório não está disponível nesta versão do módulo.",
+         "O formulário do relatório não pôde ser criado."},
+        {2, "Este informe no está disponible en esta versión del módulo.",
+         "No se pudo crear el formulario del informe."},
+        {3, "This report is not available in this version of the module.",
+         "The report form could not be created."},
+    };
+    for (const auto& c : cases) {
+        app.dataModule()->languageDispatcher().setActiveLanguage(c.language);
+        host::ModuleRegistry::registerReportForm(which, {});
+        try {
+            app.showReport(which, true);
+            ADD_FAILURE() << "no report, no failure";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.notBuilt);
+        }
+        host::ModuleRegistry::registerReportForm(which, [](QWidget*) { return nullptr; });
+        try {
+            app.showReport(which, true);
+            ADD_FAILURE() << "no form, no failure";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.notCreated);
+        }
+    }
+    host::ModuleRegistry::registerReportForm(which, saved);
+}
+
+}  // namespace

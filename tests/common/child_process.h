@@ -31,6 +31,8 @@ struct ProcessOptions {
     std::string workingDirectory;   // empty: the test's own
     bool closeOutputEarly = false;  // close the reading end of standard output at once
     bool ignoreSigpipe = false;     // start the program with SIGPIPE ignored
+    std::string outputFile;         // standard output to this file (e.g. /dev/full)
+    bool keepInputOpen = false;     // input is written with write(); wait() closes it
 };
 
 class ChildProcess {
@@ -59,16 +61,20 @@ public:
         // A child that stops reading must not end the test with SIGPIPE.
         ::signal(SIGPIPE, SIG_IGN);
         const bool ignorePipe = options.ignoreSigpipe;
+        int outFile = -1;
+        if (!options.outputFile.empty())
+            outFile = ::open(options.outputFile.c_str(), O_WRONLY | O_CLOEXEC);
         pid_ = ::fork();
         if (pid_ == 0) {
             ::signal(SIGPIPE, ignorePipe ? SIG_IGN : SIG_DFL);
             ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
+            ::dup2(outFile >= 0 ? outFile : out[1], 1);
             ::dup2(err[1], 2);
             if (dir && ::chdir(dir) != 0) ::_exit(127);
             ::execve(args[0], args.data(), envp.data());
             ::_exit(127);
         }
+        if (outFile >= 0) ::close(outFile);
         ::close(in[0]);
         ::close(out[1]);
         ::close(err[1]);
@@ -94,12 +100,42 @@ public:
         if (pid_ > 0 && !waited_) ::kill(pid_, sig);
     }
 
+    // Writes to the program's standard input at once (with keepInputOpen).
+    bool write(const std::string& text) {
+        std::size_t done = 0;
+        while (in_ >= 0 && done < text.size()) {
+            const ssize_t w = ::write(in_, text.data() + done, text.size() - done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            done += static_cast<std::size_t>(w);
+        }
+        return done == text.size();
+    }
+
+    // Reads standard output until it holds `expected` (true), or ends or stays silent for
+    // `patienceSeconds` (false). What was read stays in `output()`.
+    bool readOutputUntil(const std::string& expected, int patienceSeconds = 60) {
+        char buffer[4096];
+        while (out_ >= 0 && early_.find(expected) == std::string::npos) {
+            pollfd fd{out_, POLLIN, 0};
+            const int ready = ::poll(&fd, 1, patienceSeconds * 1000);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) return false;
+            const ssize_t r = ::read(out_, buffer, sizeof buffer);
+            if (r <= 0) return false;
+            early_.append(buffer, static_cast<std::size_t>(r));
+        }
+        return early_.find(expected) != std::string::npos;
+    }
+    const std::string& output() const { return early_; }
+
     // Feeds the input, reads both outputs to their end, and waits for the exit.
     ProcessResult wait() {
         ProcessResult result;
         if (pid_ <= 0) return result;
+        result.out = early_;
         std::size_t fed = 0;
-        if (options_.input.empty()) closeFd(in_);
+        if (options_.input.empty() || options_.keepInputOpen) closeFd(in_);
         char buffer[65536];
         while (out_ >= 0 || err_ >= 0 || in_ >= 0) {
             pollfd fds[3];
@@ -148,6 +184,7 @@ private:
     pid_t pid_ = -1;
     int in_ = -1, out_ = -1, err_ = -1;
     bool waited_ = false;
+    std::string early_;  // output read before wait()
 };
 
 inline ProcessResult runProcess(const std::vector<std::string>& argv,
