@@ -16,7 +16,7 @@ public:
     Button message(QWidget* parent, MessageKind kind, const QString& title, const QString& text,
                    int buttons) override {
         QMessageBox box(parent);
-        box.setWindowTitle(title);
+        box.setWindowTitle(title.isEmpty() ? caption(kind) : title);
         box.setText(text);
         switch (kind) {
             case MessageKind::Information:
@@ -90,6 +90,22 @@ std::unique_ptr<UserInteraction>& slot() {
 }
 
 }  // namespace
+
+QString UserInteraction::caption(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::Information:
+            return QCoreApplication::translate("MessageDialog", "Information");
+        case MessageKind::Warning:
+            return QCoreApplication::translate("MessageDialog", "Warning");
+        case MessageKind::Error:
+            return QCoreApplication::translate("MessageDialog", "Error");
+        case MessageKind::Question:
+            return QCoreApplication::translate("MessageDialog", "Confirm");
+        case MessageKind::Plain:
+            break;
+    }
+    return {};
+}
 
 UserInteraction& UserInteraction::current() { return *slot(); }
 

@@ -19,7 +19,12 @@ public:
 
     virtual ~UserInteraction() = default;
 
-    // Shows a message; `buttons` is an OR of Button values. Returns the button pressed.
+    // The caption of a standard message dialog of `kind` in the module's language ("Warning",
+    // "Error", "Information", "Confirm"; empty for Plain).
+    static QString caption(MessageKind kind);
+
+    // Shows a message; `buttons` is an OR of Button values. Returns the button pressed. An empty
+    // `title` takes the standard caption of `kind`.
     virtual Button message(QWidget* parent, MessageKind kind, const QString& title,
                            const QString& text, int buttons) = 0;
     // Empty when cancelled.

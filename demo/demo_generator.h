@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "suite/new_database_files.h"
+
 namespace engine {
 class RoutineContext;
 }
@@ -11,11 +13,7 @@ class RoutineContext;
 namespace demo {
 
 // The logins a demo database was made with.
-struct DemoLogins {
-    std::string user;
-    std::string password;
-    std::string rolePassword;
-};
+using DemoLogins = suite::Logins;
 
 // Fills a database that holds the suite's schema and nothing else with a demo company: three
 // companies (the demo user sees two), two years of operations up to `today`, about 1,000

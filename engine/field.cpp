@@ -16,8 +16,9 @@ const Value& Field::value() const { return query_->valueAt(index_); }
 
 std::string Field::asString() const { return value().asText(); }
 
-std::string Field::displayText() const {
-    const Value& v = value();
+std::string Field::displayText() const { return displayTextOf(value()); }
+
+std::string Field::displayTextOf(const Value& v) {
     switch (v.kind()) {
         case Value::Kind::Float: {
             std::string s = Value::formatNumber(v.floatValue());

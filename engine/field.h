@@ -27,6 +27,7 @@ public:
     // The text a data-aware control shows: numbers in their shortest form with the user's
     // decimal separator, dates as dd/mm/yyyy (with the time when it is not midnight).
     std::string displayText() const;
+    static std::string displayTextOf(const Value& v);
     double asFloat() const;
     std::int64_t asInteger() const;
     double asDateTime() const;

@@ -163,6 +163,12 @@ bool Query::fetchOne() {
     return true;
 }
 
+int Query::fetchUpTo(int rows) {
+    while (rowCount_ < rows && fetchOne()) {
+    }
+    return rowCount_;
+}
+
 void Query::fetchAll() {
     while (fetchOne()) {
     }
@@ -234,6 +240,11 @@ bool Query::moveTo(int recNo) {
     eof_ = false;
     bof_ = current_ == 0;
     return true;
+}
+
+const Value& Query::fetchedValue(int row, int column) const {
+    if (row < 0 || row >= rowCount_ || column < 0 || column >= fieldCount()) return nullValue_;
+    return rows_.row(static_cast<std::size_t>(row))[column];
 }
 
 const Value& Query::valueAt(int column) const {

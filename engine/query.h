@@ -72,6 +72,13 @@ public:
 
     // Rows read from the server so far (the rest stay on the server until navigation needs them).
     int rowsFetched() const { return rowCount_; }
+    // A value of a row already read (0-based), without moving the current row, so that a grid
+    // can paint while a report walks the same query. Null outside the rows read.
+    const Value& fetchedValue(int row, int column) const;
+    // Reads rows until `rows` are known or the result ends, without moving the current row;
+    // returns the rows now known.
+    int fetchUpTo(int rows);
+    bool allFetched() const { return cursorDone_; }
 
     void setAfterOpen(std::function<void(Query&)> handler) { afterOpen_ = std::move(handler); }
 

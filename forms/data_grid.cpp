@@ -1,10 +1,33 @@
 #include "forms/data_grid.h"
 
 #include <QAbstractItemModel>
+#include <QHeaderView>
+
+#include "forms/query_model.h"
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
+}
+
+void DataGrid::setDataSource(QueryModel* source) {
+    setModel(source);
+    if (!source) return;
+    connect(source, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumnWidths);
+    applyColumnWidths();
+}
+
+QueryModel* DataGrid::dataSource() const { return qobject_cast<QueryModel*>(model()); }
+
+void DataGrid::applyColumnWidths() {
+    const QueryModel* source = dataSource();
+    if (!source) return;
+    const auto& columns = source->columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].width >= 0) setColumnWidth(static_cast<int>(i), columns[i].width);
 }
 
 int DataGrid::fieldCount() const { return model() ? model()->columnCount() : 0; }

@@ -2,7 +2,9 @@
 
 #include <QTableView>
 
-// The module's data grid: a table whose columns are the fields of its dataset. It keeps a
+class QueryModel;
+
+// The module's data grid: a table whose columns are the fields of its data source. It keeps a
 // selected column even while the dataset has no rows, as the forms' Enter navigation and title
 // clicks work by column.
 class DataGrid : public QTableView {
@@ -10,15 +12,25 @@ class DataGrid : public QTableView {
 public:
     explicit DataGrid(QWidget* parent = nullptr);
 
+    // The query rows the grid shows (null: a model that is not a query's).
+    void setDataSource(QueryModel* source);
+    QueryModel* dataSource() const;
+
     // The number of columns (fields) the grid shows.
     int fieldCount() const;
     // The selected column, 0-based; -1 when the grid has no columns.
     int selectedIndex() const;
     void setSelectedIndex(int column);
 
+signals:
+    // A click on a column's title.
+    void titleClicked(int column);
+
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    void applyColumnWidths();
+
     int selectedColumn_ = 0;
 };

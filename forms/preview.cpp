@@ -20,8 +20,8 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-#include "forms/num_edit.h"
 #include "base/exception_guard.h"
+#include "forms/num_edit.h"
 #include "report/report_model.h"
 #include "report/report_viewer.h"
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
@@ -15,59 +14,11 @@
 #include "base/exception_guard.h"
 #include "base/user_interaction.h"
 #include "forms/data_grid.h"
+#include "forms/key_preview.h"
 #include "forms/preview.h"
+#include "forms/toolbar_parts.h"
 
 namespace {
-
-const QColor navy(0, 0, 128);
-
-constexpr int kToolBarHeight = 37;
-constexpr int kTopStripHeight = 5;
-constexpr int kButtonBarHeight = 30;
-constexpr int kBevelHeight = 3;
-
-// The lowered line under the toolbar strip.
-class BottomLine : public QFrame {
-public:
-    explicit BottomLine(QWidget* parent) : QFrame(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setPen(palette().color(QPalette::Dark));
-        p.drawLine(0, height() - 2, width() - 1, height() - 2);
-        p.setPen(palette().color(QPalette::Light));
-        p.drawLine(0, height() - 1, width() - 1, height() - 1);
-    }
-};
-
-QFrame* whitePanel(QWidget* parent, const char* name) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setFrameShape(QFrame::NoFrame);
-    f->setAutoFillBackground(true);
-    QPalette pal = f->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    f->setPalette(pal);
-    return f;
-}
-
-// A flat toolbar button: 65 x 26, bold navy caption, never takes the focus.
-QToolButton* speedButton(QWidget* parent, const char* name) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoRaise(true);
-    b->setFixedSize(65, 26);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    QPalette pal = b->palette();
-    pal.setColor(QPalette::ButtonText, navy);
-    b->setPalette(pal);
-    return b;
-}
 
 bool isMemo(const QWidget* w) {
     return qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
@@ -89,23 +40,20 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent) {
     }
     setSizeGripEnabled(false);
 
-    Panel_ToolBar = whitePanel(this, "Panel_ToolBar");
-    Panel_TopToolBar = whitePanel(Panel_ToolBar, "Panel_TopToolBar");
-    ToolBar1 = whitePanel(Panel_ToolBar, "ToolBar1");
-    Bevel_Panel = new BottomLine(Panel_ToolBar);
-    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
+    Panel_ToolBar = ToolbarParts::whitePanel(this, "Panel_ToolBar");
+    Panel_TopToolBar = ToolbarParts::whitePanel(Panel_ToolBar, "Panel_TopToolBar");
+    ToolBar1 = ToolbarParts::whitePanel(Panel_ToolBar, "ToolBar1");
+    Bevel_Panel = ToolbarParts::bottomLine(Panel_ToolBar, "Bevel_Panel");
 
     auto* bar = new QHBoxLayout(ToolBar1);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(0);
-    B_Visualiza = speedButton(ToolBar1, "B_Visualiza");
-    B_Imprime = speedButton(ToolBar1, "B_Imprime");
-    B_Exportar = speedButton(ToolBar1, "B_Exportar");
-    B_Envia = speedButton(ToolBar1, "B_Envia");
-    B_Sair = speedButton(ToolBar1, "B_Sair");
-    ToolButton1 = new QWidget(ToolBar1);
-    ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
-    ToolButton1->setFixedSize(8, 26);
+    B_Visualiza = ToolbarParts::speedButton(ToolBar1, "B_Visualiza");
+    B_Imprime = ToolbarParts::speedButton(ToolBar1, "B_Imprime");
+    B_Exportar = ToolbarParts::speedButton(ToolBar1, "B_Exportar");
+    B_Envia = ToolbarParts::speedButton(ToolBar1, "B_Envia");
+    B_Sair = ToolbarParts::speedButton(ToolBar1, "B_Sair");
+    ToolButton1 = ToolbarParts::divider(ToolBar1, "ToolButton1", 8);
     for (QWidget* w : {static_cast<QWidget*>(B_Visualiza), static_cast<QWidget*>(B_Imprime),
                        static_cast<QWidget*>(B_Exportar), static_cast<QWidget*>(B_Envia),
                        static_cast<QWidget*>(B_Sair), ToolButton1})
@@ -128,7 +76,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent) {
             [this] { base::ExceptionGuard::run([this] { B_SairClick(); }); });
 
     // Key preview: every key typed in the form passes here before the focused control.
-    qApp->installEventFilter(this);
+    new KeyPreview(this, [this](QObject* Sender, QChar& Key) { FormKeyPress(Sender, Key); });
 
     FormCreate();
 }
@@ -221,33 +169,6 @@ void TF_Print_Form5::FormKeyPress(QObject*, QChar& Key) {
     focusNextChild();
 }
 
-bool TF_Print_Form5::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
-    if (sendingReplacement_) return false;
-    auto* target = qobject_cast<QWidget*>(watched);
-    // Once per key: when it reaches the focused control of this window.
-    if (!target || target != QApplication::focusWidget() || target->window() != this)
-        return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    QChar typed;
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        typed = QChar(13);
-    else if (!key->text().isEmpty())
-        typed = key->text().at(0);
-    else
-        return false;  // not a character
-    QChar replaced = typed;
-    if (!base::ExceptionGuard::run([&] { FormKeyPress(this, replaced); })) return true;
-    if (replaced.isNull()) return true;  // consumed
-    if (replaced == typed) return false;
-    // The handler typed another character: the control receives that one instead.
-    QKeyEvent other(QEvent::KeyPress, 0, key->modifiers(), QString(replaced));
-    sendingReplacement_ = true;
-    QCoreApplication::sendEvent(target, &other);
-    sendingReplacement_ = false;
-    return true;
-}
-
 void TF_Print_Form5::keyPressEvent(QKeyEvent* event) {
     // A plain form: Enter presses no default button and Escape does not close the window.
     QWidget::keyPressEvent(event);
@@ -268,11 +189,7 @@ void TF_Print_Form5::showEvent(QShowEvent* event) {
 
 void TF_Print_Form5::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    const int w = width();
-    Panel_ToolBar->setGeometry(0, 0, w, kToolBarHeight);
-    Panel_TopToolBar->setGeometry(0, 0, w, kTopStripHeight);
-    ToolBar1->setGeometry(0, kTopStripHeight, w, kButtonBarHeight);
-    Bevel_Panel->setGeometry(0, kToolBarHeight - kBevelHeight, w, kBevelHeight);
+    ToolbarParts::placeStrip(Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel, width());
 }
 
 void TF_Print_Form5::changeEvent(QEvent* event) {

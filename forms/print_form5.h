@@ -84,7 +84,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The guards behind B_Visualiza and B_Imprime: one run at a time.
@@ -95,5 +94,4 @@ private:
 
     std::unique_ptr<QPrinter> printer_;
     bool centred_ = false;
-    bool sendingReplacement_ = false;
 };

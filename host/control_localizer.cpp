@@ -77,6 +77,12 @@ void ControlLocalizer::activate() {
     active_ = true;
 }
 
+void ControlLocalizer::keepOnTop() {
+    if (!active_ || !QCoreApplication::instance()) return;
+    QCoreApplication::removeTranslator(this);
+    QCoreApplication::installTranslator(this);
+}
+
 QString ControlLocalizer::translate(const char* context, const char* sourceText,
                                     const char* /*disambiguation*/, int /*n*/) const {
     if (index_ < 0 || !sourceText) return {};

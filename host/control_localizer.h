@@ -27,6 +27,9 @@ public:
     // Installs the translator in the application (once).
     void activate();
     bool active() const { return active_; }
+    // Installs it again, so that it is asked before translators installed since (the language's
+    // catalogues): the file's texts win over Qt's own.
+    void keepOnTop();
 
     QString translate(const char* context, const char* sourceText, const char* disambiguation,
                       int n) const override;

@@ -15,6 +15,7 @@
    try/catch. Exceptions raised later inside the module's own windows never reach the host. */
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -39,10 +40,33 @@ void Ex_F_RBalancoPatrimonialFinanceiro(void* ignored, uintptr_t modal, void* un
    twice or before DBSync. Call it before unloading the library. */
 void LibExit(void);
 
+/* One report rendered into a file without a window (the host's batch rendering). */
+typedef struct ctb_render_request {
+    const char* report;      /* report code: "CTB003", "CTB004" (case ignored) */
+    int company;             /* company code; one the login may see */
+    const char* base_date;   /* "YYYY-MM-DD" */
+    int cost_objects;        /* non-zero: break the expense list down by cost object (CTB003) */
+    const char* format;      /* "pdf", "txt" (the laid-out lines, tab-separated) or "xlsx" */
+    const char* output_file; /* UTF-8 path; its folder must exist */
+} ctb_render_request;
+
+#define CTB_RENDER_WRITTEN 0
+#define CTB_RENDER_FAILED 1
+#define CTB_RENDER_NO_DATA 3
+
+/* Renders one report through its own form, run routine and layout, after DBSync, on the host's
+   user-interface thread; shows nothing on the screen. The file is written under a temporary name
+   beside it and renamed when complete, so it appears whole or not at all. Returns
+   CTB_RENDER_WRITTEN, CTB_RENDER_NO_DATA (the selection has no data) or CTB_RENDER_FAILED; for the
+   last two the reason (UTF-8, the database's or the module's message) is copied into `message`
+   (cut to `message_size` - 1 bytes, always terminated) when it is not null. Never throws. */
+int RenderReport(const ctb_render_request* request, char* message, size_t message_size);
+
 /* The entry points as pointers, for dlsym. */
 typedef void (*ctb_dbsync_fn)(void*, void*, void*);
 typedef void (*ctb_report_fn)(void*, uintptr_t, void*);
 typedef void (*ctb_libexit_fn)(void);
+typedef int (*ctb_render_fn)(const ctb_render_request*, char*, size_t);
 
 #ifdef __cplusplus
 }

@@ -120,6 +120,7 @@ void TDataModule_Library::DBSync(engine::DatabaseHandle* databaseHandle) {
     Database1.setParams(engine::ParamList::fromText(text));
     Database1.attachHandle(databaseHandle);
     siLangDispatcher_Main.setActiveLanguage(parseLanguage(Database1.params().value("LANGUAGE")));
+    cxLocalizer.keepOnTop();
 }
 
 std::string TDataModule_Library::LerParametrosSessao() {

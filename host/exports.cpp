@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "host/batch_render.h"
 #include "host/ctbreports.h"
 #include "host/entry_arguments.h"
 #include "host/module_application.h"
@@ -23,5 +28,28 @@ CTB_EXPORT void Ex_F_RBalancoPatrimonialFinanceiro(void* /*ignored*/, uintptr_t 
 }
 
 CTB_EXPORT void LibExit(void) { host::ModuleApplication::instance().libExit(); }
+
+CTB_EXPORT int RenderReport(const ctb_render_request* request, char* message, size_t message_size) {
+    host::BatchRender::Result result;
+    if (!request) {
+        result.message = "Nenhum pedido de relatório.";
+    } else {
+        const auto text = [](const char* s) { return QString::fromUtf8(s ? s : ""); };
+        host::BatchRender::Request r;
+        r.report = text(request->report);
+        r.company = request->company;
+        r.baseDate = text(request->base_date);
+        r.costObjects = request->cost_objects != 0;
+        r.format = text(request->format);
+        r.outputFile = text(request->output_file);
+        result = host::BatchRender::run(host::ModuleApplication::instance(), r);
+    }
+    if (message && message_size > 0) {
+        const std::size_t n = std::min(result.message.size(), message_size - 1);
+        std::memcpy(message, result.message.data(), n);
+        message[n] = '\0';
+    }
+    return result.status;
+}
 
 }  // extern "C"

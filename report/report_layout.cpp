@@ -50,6 +50,7 @@ struct ActiveGroup {
     bool active = false;
     bool headerPlaced = false;
     bool retried = false;
+    int nodeDepth = -1;  // depth of the group's outline node; -1: none
     Snapshot start;
 };
 
@@ -105,6 +106,7 @@ private:
     void advanceRow(Frame& f);
     void accumulate(Frame& f, bool pageScope);
     void resetCalcs(Frame& f, ResetScope scope, const QString& groupName);
+    int enclosingNodeDepth(const Frame& f, int level) const;
 
     // Bands.
     void placeBand(Frame& f, Band& band, bool repeatedHeader = false, int rowIndex = -1);
@@ -335,6 +337,21 @@ void LayoutRun::accumulate(Frame& f, bool pageScope) {
     }
 }
 
+int LayoutRun::enclosingNodeDepth(const Frame& f, int level) const {
+    // The deepest node of the groups still open around this one, in this frame and the frames
+    // of the reports that hold it.
+    int depth = -1;
+    for (const Frame* fr : frames_) {
+        const int count = fr == &f ? level : static_cast<int>(fr->groups.size());
+        for (int i = 0; i < count; ++i) {
+            const ActiveGroup& ag = fr->groups[static_cast<std::size_t>(i)];
+            if (ag.active) depth = std::max(depth, ag.nodeDepth);
+        }
+        if (fr == &f) break;
+    }
+    return depth;
+}
+
 Snapshot LayoutRun::snapshot(Frame& f) const {
     Snapshot s;
     s.pageCount = doc_->pages.size();
@@ -459,13 +476,18 @@ void LayoutRun::runGroup(Frame& f, int level) {
             ag.active = true;
             ag.headerPlaced = false;
             resetCalcs(f, ResetScope::Group, g.name);
-            if (g.outline && f.depth == 0 &&
-                (!g.breakField.isEmpty() || !g.outlineField.isEmpty())) {
-                const QString field = g.outlineField.isEmpty() ? g.breakField : g.outlineField;
-                const QString text =
-                    p ? DisplayFormat::formatValue(p->value(field), QString(), locale_) : QString();
+            ag.nodeDepth = -1;
+            const bool named = !g.outlineText.isEmpty() || !g.outlineField.isEmpty();
+            if (g.outline && (named || (f.depth == 0 && !g.breakField.isEmpty()))) {
+                QString text = g.outlineText;
+                if (text.isEmpty()) {
+                    const QString field = g.outlineField.isEmpty() ? g.breakField : g.outlineField;
+                    text = p ? DisplayFormat::formatValue(p->value(field), QString(), locale_)
+                             : QString();
+                }
+                ag.nodeDepth = enclosingNodeDepth(f, level) + 1;
                 // The node points at whatever of the group prints first.
-                outline_.push_back(FlatOutline{text, doc_->pageCount() - 1, y_, level});
+                outline_.push_back(FlatOutline{text, doc_->pageCount() - 1, y_, ag.nodeDepth});
                 pendingOutline_.push_back(outline_.size() - 1);
             }
             placeBand(f, g.header);
@@ -825,7 +847,20 @@ void LayoutRun::placeBand(Frame& f, Band& band, bool repeatedHeader, int rowInde
         items.reserve(band.items.size());
         for (const Item& it : band.items) items.push_back(&it);
         if (band.items.empty() && band.height <= 0) return;
-        placeMeasured(measure(f, band, items, band.height, rowIndex), repeatedHeader);
+        // Values printed only when they change but again at a page's top: when this band is
+        // what starts the page, it is measured again there.
+        const bool reprints = std::any_of(band.items.begin(), band.items.end(), [](const Item& it) {
+            return it.printOnlyWhenChanged && it.reprintOnNewPage;
+        });
+        std::unordered_map<const Item*, QString> before;
+        if (reprints) before = f.lastPrinted;
+        Measured m = measure(f, band, items, band.height, rowIndex);
+        if (reprints && !repeatedHeader && !pageFresh_ && y_ + m.height > bodyBottom_) {
+            pageBreak();
+            f.lastPrinted = std::move(before);
+            m = measure(f, band, items, band.height, rowIndex);
+        }
+        placeMeasured(std::move(m), repeatedHeader);
         return;
     }
     // A band with sub-reports: what lies above the first sub-report, then each sub-report's

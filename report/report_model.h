@@ -88,9 +88,9 @@ struct Item {
 
     bool checked = false;  // check box (or the truth of `field` when set)
 
+    // Sub-reports of one band run one after the other, each keeping its designed gap to the
+    // previous one.
     std::shared_ptr<Report> subReport;
-    // Sub-report placed after the previous sub-report of its band, keeping the designed gap.
-    bool followsPrevious = false;
 };
 
 // Context handed to band and group events: the report being laid out and the current row.
@@ -115,8 +115,12 @@ struct Group {
     QString breakField;  // empty: one group around all the rows
     bool keepTogether = false;
     bool reprintHeaderOnNewPage = false;
-    bool outline = true;   // an outline node per group
-    QString outlineField;  // text of the node; the break field when empty
+    // An outline node per group: its text is `outlineText`, else the value of `outlineField`,
+    // else of the break field. A group without break field, and a sub-report's group, gets a node
+    // only when given a text or a field of its own.
+    bool outline = true;
+    QString outlineField;
+    QString outlineText;
     Band header, footer;
     std::function<void(EventContext&, Group&)> afterGroup;
 };

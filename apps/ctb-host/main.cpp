@@ -8,13 +8,15 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 
+#include "batch_render_command.h"
+#include "demo/demo_database.h"
 #include "host_window.h"
 #include "module_library.h"
 #include "suite_connection.h"
-#include "demo/demo_database.h"
 
 namespace {
 
@@ -47,7 +49,15 @@ QString demoDatabase(QString& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Batch rendering shows no window: no display is needed.
+    const bool render = argc > 1 && std::strcmp(argv[1], "render") == 0;
+    if (render && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (render) {
+        QApplication::setApplicationName(QStringLiteral("ctbreports"));
+        return BatchRenderCommand::main(QApplication::arguments().mid(2));
+    }
     QApplication::setApplicationName(QStringLiteral("ctbreports"));
     QCommandLineParser parser;
     parser.setApplicationDescription(

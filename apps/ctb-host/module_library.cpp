@@ -36,6 +36,7 @@ QString ModuleLibrary::load(const QString& executableDir) {
         incomeStatement_ = income;
         balanceSheet_ = balance;
         libExit_ = libExit;
+        render_ = reinterpret_cast<ctb_render_fn>(dlsym(lib, "RenderReport"));
         return {};
     }
     return why;
@@ -67,6 +68,18 @@ QString ModuleLibrary::balanceSheet(bool modal) {
     return call([&] { balanceSheet_(nullptr, modal ? 1 : 0, nullptr); });
 }
 
+int ModuleLibrary::render(const ctb_render_request& request, QString& message) {
+    if (!library_ || !render_) {
+        message = library_ ? QString::fromUtf8("Este módulo não gera relatórios sem janela.")
+                           : QString::fromUtf8("O módulo de relatórios não está carregado.");
+        return CTB_RENDER_FAILED;
+    }
+    char text[4096] = {};
+    const int status = render_(&request, text, sizeof text);
+    message = QString::fromUtf8(text);
+    return status;
+}
+
 void ModuleLibrary::unload() {
     if (!library_) return;
     try {
@@ -79,4 +92,5 @@ void ModuleLibrary::unload() {
     dbSync_ = nullptr;
     incomeStatement_ = balanceSheet_ = nullptr;
     libExit_ = nullptr;
+    render_ = nullptr;
 }

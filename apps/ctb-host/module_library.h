@@ -23,6 +23,9 @@ public:
     QString dbSync(void* databaseHandle);
     QString incomeStatement(bool modal);
     QString balanceSheet(bool modal);
+    // RenderReport: one report into a file without a window. Returns the entry's status
+    // (CTB_RENDER_*); `message` receives its reason when not written.
+    int render(const ctb_render_request& request, QString& message);
     // LibExit, then dlclose; harmless when not loaded.
     void unload();
 
@@ -36,4 +39,5 @@ private:
     ctb_report_fn incomeStatement_ = nullptr;
     ctb_report_fn balanceSheet_ = nullptr;
     ctb_libexit_fn libExit_ = nullptr;
+    ctb_render_fn render_ = nullptr;  // null in a module without batch rendering
 };

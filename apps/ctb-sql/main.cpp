@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "demo/demo_database.h"
 #include "engine/database_error.h"
 #include "engine/date_time.h"
 #include "engine/driver.h"
 #include "engine/name_compare.h"
 #include "engine/session.h"
 #include "sql_shell.h"
-#include "demo/demo_database.h"
+#include "suite/empty_database.h"
 #include "suite/settings_file.h"
 
 namespace {
@@ -23,7 +24,8 @@ int usage() {
     std::cerr << "usage: ctb-sql DBFILE [--user U --password-file F] [-c STATEMENT]\n"
                  "               [--param NAME=TEXT] [--num NAME=NUMBER]\n"
                  "               [--date NAME=YYYY-MM-DD[THH:MM:SS]]\n"
-                 "       ctb-sql --create-demo FILE [--scale N] [--seed S]\n";
+                 "       ctb-sql --create-demo FILE [--scale N] [--seed S]\n"
+                 "       ctb-sql --create-suite FILE [--user NAME]\n";
     return 2;
 }
 
@@ -70,6 +72,32 @@ int createDemo(int argc, char** argv) {
     return 0;
 }
 
+// ctb-sql --create-suite FILE [--user NAME]: an empty suite database, one login, its settings.
+int createSuite(int argc, char** argv) {
+    std::string file;
+    std::string user = "ADMIN";
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--user" && i + 1 < argc) {
+            user = argv[++i];
+        } else if (file.empty() && !arg.empty() && arg[0] != '-') {
+            file = arg;
+        } else {
+            return usage();
+        }
+    }
+    if (file.empty()) return usage();
+    try {
+        const suite::Logins logins = suite::createEmptyDatabase(file, user);
+        std::cout << "Suite database created: " << file << "\nLogin " << logins.user << ": "
+                  << suite::settingsPathFor(file) << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 bool splitAssignment(const std::string& arg, std::string& name, std::string& value) {
     const auto eq = arg.find('=');
     if (eq == std::string::npos || eq == 0) return false;
@@ -103,6 +131,7 @@ std::string readFileFirstLine(const std::string& path) {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     if (std::strcmp(argv[1], "--create-demo") == 0) return createDemo(argc, argv);
+    if (std::strcmp(argv[1], "--create-suite") == 0) return createSuite(argc, argv);
     std::string dbFile;
     std::string user;
     std::string passwordFile;

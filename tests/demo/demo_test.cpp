@@ -242,7 +242,6 @@ TEST_F(DemoTest, SameSeedSameData) {
 
 TEST(CreateDemoDatabase, WritesTheDatabaseAndItsSettingsAndRefusesToOverwrite) {
     ScratchDir dir;
-    ensureTranslator();
     const auto path = dir.file("demo.db");
     demo::createDemoDatabase(path, 1, 3);
     const auto settingsPath = suite::settingsPathFor(path);
@@ -321,7 +320,6 @@ std::vector<engine::BoundParam> reportParams(std::int64_t breakdown) {
 }
 
 TEST_F(DemoTest, TheModulesStatementsRunAndEveryLineHasSomething) {
-    if (!ensureTranslator()) GTEST_SKIP() << "the dialect translator is not in the engine";
     auto& connection = db_->connection();
     connection.state().user = logins_.user;
     const auto params = reportParams(1);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/database.h"
 #include "engine/database_error.h"
@@ -29,8 +30,8 @@ protected:
     }
     void TearDown() override {
         db_.reset();
-        const std::string cmd = "rm -rf '" + dir_ + "'";
-        (void)std::system(cmd.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
     }
     void exec(const std::string& sql) {
         engine::Query q;

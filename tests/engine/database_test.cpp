@@ -8,7 +8,7 @@
 #include "engine/query.h"
 #include "engine/session.h"
 #include "engine/sqlite/statement_translator.h"
-#include "error_text.h"
+#include "tests/common/error_of.h"
 #include "scratch_database.h"
 
 using engine::Database;

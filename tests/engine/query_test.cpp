@@ -7,7 +7,7 @@
 #include "engine/date_time.h"
 #include "engine/format_settings.h"
 #include "engine/session.h"
-#include "error_text.h"
+#include "tests/common/error_of.h"
 #include "scratch_database.h"
 
 using engine::DatabaseError;

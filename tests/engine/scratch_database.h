@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/param_list.h"
@@ -16,8 +17,8 @@ public:
         path_ = dir_ + "/scratch.db";
     }
     ~ScratchFile() {
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        (void)std::system(cmd.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
     }
     const std::string& path() const { return path_; }
     engine::ParamList params() const {

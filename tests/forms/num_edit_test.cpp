@@ -203,7 +203,8 @@ TEST_F(NumEditTest, ASingleMinValueKeepsTheFocusForEveryValue) {
         focusEdit();
         const int before = seam.dialogs->beeps;
         other->setFocus(Qt::TabFocusReason);
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return seam.dialogs->beeps > before && edit->hasFocus(); }, 2000));
         EXPECT_TRUE(edit->hasFocus()) << v;
         EXPECT_EQ(seam.dialogs->beeps - before, 1) << v;
         EXPECT_EQ(edit->selectedText(), edit->text()) << v;
@@ -219,7 +220,7 @@ TEST_F(NumEditTest, ASingleMinValueKeepsTheFocusForEveryValue) {
     });
     const int before = seam.dialogs->beeps;
     other->setFocus(Qt::TabFocusReason);
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls > 0 && edit->hasFocus(); }, 2000));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(sender, edit);
     EXPECT_EQ(seam.dialogs->beeps, before);
@@ -229,7 +230,7 @@ TEST_F(NumEditTest, ASingleMinValueKeepsTheFocusForEveryValue) {
     edit->setMaxValue(10);
     edit->setValue(7);
     other->setFocus(Qt::TabFocusReason);
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return exits > 0; }, 2000));
     EXPECT_TRUE(other->hasFocus());
     EXPECT_EQ(exits, 1);
 }

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -17,9 +18,9 @@
 #include <QTreeWidget>
 
 #include "../report/report_fixtures.h"
+#include "base/exception_guard.h"
 #include "forms/num_edit.h"
 #include "recording_dialogs.h"
-#include "base/exception_guard.h"
 #include "report/report_model.h"
 #include "report/report_viewer.h"
 
@@ -69,7 +70,7 @@ protected:
         preview->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
         ASSERT_TRUE(QTest::qWaitFor([this] { return preview->ppViewer1->pageCount() > 0; }, 5000));
-        QTest::qWait(10);
+        QCoreApplication::processEvents();
     }
     int page() const { return preview->ppViewer1->absolutePageNo(); }
     void typeInPageField(const QString& text) {
@@ -116,7 +117,7 @@ TEST_F(PreviewTest, TheReportRunsOncePerShowing) {
     EXPECT_EQ(runs, 1);
     preview->AdrockComboBox1->setFocus();
     preview->NumEdit1->setFocus();
-    QTest::qWait(10);
+    QCoreApplication::processEvents();
     EXPECT_EQ(runs, 1) << "entering the page field again runs nothing";
     preview->hide();
     preview->show();
@@ -144,7 +145,7 @@ TEST_F(PreviewTest, ZoomChoices) {
     for (const Case& c : cases) {
         preview->AdrockComboBox1->setFocus();
         preview->AdrockComboBox1->setCurrentText(QString::fromUtf8(c.text));
-        QTest::qWait(5);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return v->zoomSetting() == c.setting; }, 2000));
         EXPECT_EQ(v->zoomSetting(), c.setting) << c.text;
         if (c.percent > 0) EXPECT_EQ(v->zoomPercentage(), c.percent) << c.text;
         EXPECT_TRUE(preview->NumEdit1->hasFocus()) << c.text << ": focus back in the page field";
@@ -179,7 +180,7 @@ TEST_F(PreviewTest, LeavingThePageFieldGoesToThePage) {
     showPreview();
     typeInPageField("7");
     preview->AdrockComboBox1->setFocus(Qt::TabFocusReason);
-    QTest::qWait(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page() == 7; }, 2000));
     EXPECT_EQ(page(), 7);
     // A page beyond the report shows the last one, without an error.
     typeInPageField("999");
@@ -262,7 +263,7 @@ TEST_F(PreviewTest, ThousandsSeparatorOnlyWithoutTheFocus) {
     EXPECT_EQ(page(), 1234);
     EXPECT_EQ(preview->NumEdit1->text(), "1234") << "focused: no separator";
     preview->AdrockComboBox1->setFocus(Qt::TabFocusReason);
-    QTest::qWait(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->NumEdit1->hasFocus(); }, 2000));
     EXPECT_FALSE(preview->NumEdit1->hasFocus());
     EXPECT_EQ(preview->NumEdit1->displayText(), "1.234") << "unfocused: the Brazilian separator";
 }

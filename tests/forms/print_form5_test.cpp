@@ -5,17 +5,23 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "../report/report_fixtures.h"
 #include "base/abort.h"
 #include "base/exception_guard.h"
 #include "forms/data_grid.h"
+#include "forms/preview.h"
 #include "recording_dialogs.h"
+#include "report/report_model.h"
+#include "report/report_viewer.h"
 
 namespace {
 
@@ -289,6 +295,39 @@ TEST_F(PrintForm5Test, EscapeDoesNotCloseTheTemplate) {
     form.Edt_Data->setFocus();
     QTest::keyClick(form.Edt_Data, Qt::Key_Escape);
     EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(PrintForm5Test, PreviewShowsTheReportAndReleasesItsWindow) {
+    testing_report::VectorPipeline data(
+        QStringList{"N"}, {{engine::Value::fromInteger(1)}, {engine::Value::fromInteger(2)}});
+    report::Report report;
+    report.pipeline = &data;
+    report::Item n;
+    n.kind = report::ItemKind::DataField;
+    n.field = "N";
+    n.width = 50000;
+    report.detail.height = 5000;
+    report.detail.add(n);
+
+    QPointer<TF_Preview> shown;
+    int pages = 0;
+    // The preview runs modally: look at it from inside its loop, then close it.
+    QTimer::singleShot(0, [&] {
+        shown = F_Preview;
+        ASSERT_TRUE(shown);
+        (void)QTest::qWaitFor([&] { return shown->ppViewer1->pageCount() > 0; }, 5000);
+        pages = shown->ppViewer1->pageCount();
+        shown->B_Sair->click();
+    });
+    form.Preview(form.B_Visualiza, &report);
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(shown.isNull());  // released once closed
+    EXPECT_EQ(F_Preview, nullptr);
+}
+
+TEST_F(PrintForm5Test, ConfiguraShowsThePrintSetUp) {
+    form.B_ConfiguraClick();
+    EXPECT_EQ(dialogs.dialogs->printDialogs, 1);
 }
 
 }  // namespace

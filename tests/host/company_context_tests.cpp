@@ -1,4 +1,3 @@
-#ifdef CTB_HAVE_SUITE
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -119,4 +118,3 @@ TEST(CompanyContext, DatabaseErrorsReachTheCaller) {
 }
 
 }  // namespace
-#endif

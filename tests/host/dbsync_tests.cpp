@@ -1,7 +1,9 @@
-#ifdef CTB_HAVE_SUITE
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <optional>
 #include <string>
 #include <vector>
@@ -232,6 +234,24 @@ TEST(DBSync, ANullHandleReadsTheRowsOverAConnectionOfItsOwn) {
     EXPECT_EQ(sessionRowCount(db), 0);
 }
 
+TEST(DBSync, TheControlTextsFileStillWinsOverQtsCatalogueOfTheNewLanguage) {
+    QTemporaryDir dir;
+    {
+        QFile ini(QDir(dir.path()).filePath("traducaodevexpress.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Portuguese]\n[Spanish]\nQLineEdit::Select All=Todo (archivo)\n");
+    }
+    SuiteDatabase db;
+    db.addSessionRow("*BDE*LANGUAGE", Value::fromText("2"), 1);
+    host::TDataModule_Library dm(host::DeploymentSettings::fromText(""), dir.path().toStdString());
+    ASSERT_TRUE(dm.localizer().active());
+    dm.DBSync(db.handle());
+    ASSERT_EQ(dm.languageDispatcher().activeLanguage(), 2);
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "Select All"), "Todo (archivo)");
+    // What the file does not name comes from Qt's Spanish catalogue.
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), "&Pegar");
+}
+
 TEST(SetEmpresa, MakesTheCodeTheSessionsCurrentCompany) {
     SuiteDatabase db;
     host::TDataModule_Library dm(host::DeploymentSettings::fromText(""), "/nonexistent");
@@ -241,4 +261,3 @@ TEST(SetEmpresa, MakesTheCodeTheSessionsCurrentCompany) {
 }
 
 }  // namespace
-#endif

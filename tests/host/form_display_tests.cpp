@@ -1,4 +1,3 @@
-#ifdef CTB_HAVE_SUITE
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -203,4 +202,3 @@ TEST(ReportEntry, EachCallMakesANewIndependentFormTheReferenceNamingTheLatest) {
 }
 
 }  // namespace
-#endif

@@ -1,4 +1,3 @@
-#ifdef CTB_HAVE_SUITE
 // The host program's parts: its connection with the login beside the database, the session rows
 // it writes, and the module it loads, whose failures come back as messages.
 #include <gtest/gtest.h>
@@ -80,4 +79,3 @@ TEST(HostProgram, AWrongLoginOrRolePasswordIsReportedNotFatal) {
 }
 
 }  // namespace
-#endif

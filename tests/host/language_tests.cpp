@@ -1,13 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
+#include "base/user_interaction.h"
+#include "forms/print_form5.h"
 #include "host/company_context.h"
 #include "host/control_localizer.h"
 #include "host/data_module_library.h"
@@ -76,6 +86,131 @@ TEST(LanguageDispatcher, ExistingWidgetsAreToldAndTheTranslatorLeavesWithTheDisp
     EXPECT_EQ(tr5("&Visualiza"), "&Visualiza");
 }
 
+// The entries of a line edit's context menu, without their shortcuts.
+QStringList editMenu() {
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) texts << a->text().section(QLatin1Char('\t'), 0, 0);
+    return texts;
+}
+
+QString standardButton(QMessageBox::StandardButton which) {
+    QMessageBox box;
+    box.setStandardButtons(which);
+    return box.button(which)->text();
+}
+
+TEST(LanguageDispatcher, AnOpenPrintFormFollowsTheLanguage) {
+    host::LanguageDispatcher dispatcher;
+    TF_Print_Form5 form;
+    form.show();
+    struct Case {
+        int language;
+        const char* caption;
+        const char* visualiza;
+        const char* imprime;
+        const char* envia;
+        const char* sair;
+        const char* hintVisualiza;
+        const char* hintImprime;
+        const char* hintEnvia;
+        const char* hintSair;
+    };
+    const Case cases[] = {
+        {2, "Reporte", "&Ver", "&Imprime", "&Envia", "&Salir", "Vea el informe en video",
+         "Imprimir el informe", "Enviar correo", "Cierre la ventana"},
+        {3, "Report", "&View", "&Print", "&Send", "E&xit", "View the report on video",
+         "Print the report", "Send E-mail", "Close the window"},
+        {1, "Relatorio", "&Visualiza", "&Imprime", "&Envia", "&Sair", "Exibir o relatório em vídeo",
+         "Imprimir o relatório", "Enviar E-mail", "Fechar a janela"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        dispatcher.setActiveLanguage(c.language);
+        QCoreApplication::processEvents();  // the LanguageChange events
+        EXPECT_EQ(form.windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(form.B_Visualiza->text(), QString::fromUtf8(c.visualiza));
+        EXPECT_EQ(form.B_Imprime->text(), QString::fromUtf8(c.imprime));
+        EXPECT_EQ(form.B_Envia->text(), QString::fromUtf8(c.envia));
+        EXPECT_EQ(form.B_Sair->text(), QString::fromUtf8(c.sair));
+        EXPECT_EQ(form.B_Visualiza->toolTip(), QString::fromUtf8(c.hintVisualiza));
+        EXPECT_EQ(form.B_Imprime->toolTip(), QString::fromUtf8(c.hintImprime));
+        EXPECT_EQ(form.B_Envia->toolTip(), QString::fromUtf8(c.hintEnvia));
+        EXPECT_EQ(form.B_Sair->toolTip(), QString::fromUtf8(c.hintSair));
+        // No entry: the same texts in every language.
+        EXPECT_EQ(form.B_Exportar->text(), "E&xportar");
+        EXPECT_EQ(form.B_Exportar->toolTip(), "Exportar");
+    }
+    // A form built while Spanish is active starts in Spanish.
+    dispatcher.setActiveLanguage(2);
+    TF_Print_Form5 later;
+    EXPECT_EQ(later.windowTitle(), "Reporte");
+    EXPECT_EQ(later.B_Sair->text(), "&Salir");
+}
+
+TEST(LanguageDispatcher, MessageDialogsAndQtsOwnTextsFollowTheLanguage) {
+    host::LanguageDispatcher dispatcher;
+    ASSERT_TRUE(dispatcher.qtCatalogueLoaded())
+        << "Qt's catalogues in " << host::LanguageDispatcher::qtCatalogueFolder().toStdString()
+        << " (package qt6-translations-l10n)";
+    using MK = base::UserInteraction::MessageKind;
+    struct Case {
+        int language;
+        const char* warning;
+        const char* information;
+        const char* confirm;
+        const char* yes;
+        const char* cancel;
+        const char* abort;
+        const char* help;
+        const char* selectAll;  // Qt's own: the line-edit menu
+        const char* print;      // Qt's own: the print dialog's button
+    };
+    // Portuguese keeps the standard dialogs' captions and buttons as they were; Qt's controls
+    // speak the language.
+    const Case cases[] = {
+        {1, "Warning", "Information", "Confirm", "&Yes", "Cancel", "&Abort", "&Help",
+         "Selecionar tudo", "&Imprimir"},
+        {2, "Advertencia", "Información", "Confirmar", "&Sí", "Cancelar", "&Abortar", "&Ayudar",
+         "Seleccionar todo", "Im&primir"},
+        {3, "Warning", "Information", "Confirm", "&Yes", "Cancel", "&Abort", "&Help", "Select All",
+         "&Print"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        dispatcher.setActiveLanguage(c.language);
+        EXPECT_TRUE(dispatcher.qtCatalogueLoaded());
+        EXPECT_EQ(base::UserInteraction::caption(MK::Warning), QString::fromUtf8(c.warning));
+        EXPECT_EQ(base::UserInteraction::caption(MK::Information),
+                  QString::fromUtf8(c.information));
+        EXPECT_EQ(base::UserInteraction::caption(MK::Question), QString::fromUtf8(c.confirm));
+        EXPECT_EQ(standardButton(QMessageBox::Yes), QString::fromUtf8(c.yes));
+        EXPECT_EQ(standardButton(QMessageBox::Cancel), QString::fromUtf8(c.cancel));
+        EXPECT_EQ(standardButton(QMessageBox::Abort), QString::fromUtf8(c.abort));
+        EXPECT_EQ(standardButton(QMessageBox::Help), QString::fromUtf8(c.help));
+        EXPECT_TRUE(editMenu().contains(QString::fromUtf8(c.selectAll)))
+            << editMenu().join('|').toStdString();
+        EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "&Print"),
+                  QString::fromUtf8(c.print));
+    }
+}
+
+TEST(LanguageDispatcher, WithoutQtsCataloguesTheModulesTextsStillSwitch) {
+    QTemporaryDir empty;
+    const QString folder = host::LanguageDispatcher::qtCatalogueFolder();
+    host::LanguageDispatcher::setQtCatalogueFolder(empty.path());
+    {
+        host::LanguageDispatcher dispatcher;
+        dispatcher.setActiveLanguage(2);
+        EXPECT_FALSE(dispatcher.qtCatalogueLoaded());
+        EXPECT_EQ(tr5("&Sair"), "&Salir");
+        EXPECT_TRUE(editMenu().contains("Select All"));
+    }
+    host::LanguageDispatcher::setQtCatalogueFolder(folder);
+}
+
 const char* const kIni =
     "; control texts\n"
     "[Portuguese (Brazil)]\n"
@@ -128,7 +263,8 @@ TEST(ControlLocalizer, NoFileOrAnUnreadableOneTranslatesNothing) {
         host::TDataModule_Library dm(host::DeploymentSettings::fromText(""), empty.string());
         EXPECT_FALSE(dm.localizer().active());
     }
-    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), "&Copy");
+    // Only the file's bare keys would reach a context Qt has no catalogue for.
+    EXPECT_EQ(QCoreApplication::translate("cxGridPopupMenu", "Select All"), "Select All");
     fs::remove_all(empty);
 }
 

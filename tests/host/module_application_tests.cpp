@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "base/abort.h"
+#include "base/exception_guard.h"
 #include "engine/database.h"
 #include "engine/format_settings.h"
 #include "host/data_module_library.h"
 #include "host/module_application.h"
 #include "host/module_registry.h"
-#include "base/abort.h"
-#include "base/exception_guard.h"
 #include "scripted_interaction.h"
 
 namespace {

@@ -11,9 +11,7 @@
 
 #include "engine/session.h"
 #include "host/ctbreports.h"
-#ifdef CTB_HAVE_SUITE
 #include "suite_database.h"
-#endif
 
 namespace {
 
@@ -131,7 +129,6 @@ TEST(ModuleLoad, AReportThatCannotOpenReachesTheHostAsAnExceptionAndShowsNothing
     fs::remove_all(dir);
 }
 
-#ifdef CTB_HAVE_SUITE
 TEST(ModuleLoad, DBSyncTakesTheHostsRowsSwitchesLanguageAndLibExitUndoesIt) {
     const fs::path dir = scratchDir();
     SuiteDatabase db;
@@ -152,6 +149,5 @@ TEST(ModuleLoad, DBSyncTakesTheHostsRowsSwitchesLanguageAndLibExitUndoesIt) {
     dlclose(m.library);
     fs::remove_all(dir);
 }
-#endif
 
 }  // namespace

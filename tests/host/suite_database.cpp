@@ -1,4 +1,3 @@
-#ifdef CTB_HAVE_SUITE
 #include "suite_database.h"
 
 #include <gtest/gtest.h>
@@ -99,4 +98,3 @@ void SuiteDatabase::addCompany(int code, const std::string& name, const engine::
         "values (:c, :r, :l)",
         {{"C", engine::Value::fromFloat(code)}, {"R", engine::Value::fromText(name)}, {"L", logo}});
 }
-#endif

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/user_interaction.h"
 #include "report/output_device.h"
 #include "report/page_painter.h"
 #include "report/pdf_file_device.h"
@@ -20,7 +21,6 @@
 #include "report/report_layout.h"
 #include "report/report_runner.h"
 #include "report/report_viewer.h"
-#include "base/user_interaction.h"
 #include "report_fixtures.h"
 
 using namespace report;

@@ -459,7 +459,6 @@ TEST(Layout, SubReportsFollowEachOtherInsideTheirBand) {
     Item s2 = s1;
     s2.top = 7700;  // 1.6 mm below the first
     s2.subReport = child2;
-    s2.followsPrevious = true;
     r.detail.add(s1);
     r.detail.add(s2);
     r.summary.height = 3000;
@@ -609,6 +608,119 @@ TEST(QueryPipelineTest, FollowsAReopenedQueryAndReadsAClosedOneAsEmpty) {
     EXPECT_TRUE(findText(*doc, "x").empty());
     EXPECT_EQ(findText(*doc, "END").size(), 1u);
     EXPECT_FALSE(q.active());
+}
+
+}  // namespace
+
+namespace {
+
+// A statement with two lists: the statement's group (no break column) and each list's heading
+// group name their nodes; the lists' nodes hang under the statement's; a break group of a list
+// gives a node per value only when it names its field.
+TEST(Layout, OutlineNodesOfNamedGroupsAndOfSubReports) {
+    VectorPipeline master({"N"}, numberedRows(1));
+    VectorPipeline first({"N"}, numberedRows(2));
+    VectorPipeline second({"K", "N"},
+                          {{engine::Value::fromText("A"), engine::Value::fromInteger(1)},
+                           {engine::Value::fromText("B"), engine::Value::fromInteger(2)}});
+    auto list = [](VectorPipeline& data, const QString& title) {
+        auto child = std::make_shared<Report>();
+        child->pipeline = &data;
+        child->detail.height = 4000;
+        child->detail.add(dataField("N", "0"));
+        Group heading;
+        heading.name = title;
+        heading.outlineText = title;
+        heading.header.height = 5000;
+        heading.header.add(label(title));
+        child->groups.push_back(heading);
+        return child;
+    };
+    auto child1 = list(first, "FIRST LIST");
+    auto child2 = list(second, "SECOND LIST");
+    Group byKey;
+    byKey.name = "byKey";
+    byKey.breakField = "K";
+    byKey.outlineField = "K";
+    child2->groups.push_back(byKey);
+    Group unnamed = byKey;
+    unnamed.outlineField.clear();  // a sub-report's break group without a field of its own
+    child1->groups.push_back(unnamed);
+
+    Report r;
+    basicPage(r, 10000);
+    r.pipeline = &master;
+    Group statement;
+    statement.name = "statement";
+    statement.outlineText = "STATEMENT";
+    statement.footer.height = 12700;
+    Item s1;
+    s1.kind = ItemKind::SubReport;
+    s1.top = 1100;
+    s1.height = 5000;
+    s1.subReport = child1;
+    Item s2 = s1;
+    s2.top = 7700;
+    s2.subReport = child2;
+    statement.footer.add(s1);
+    statement.footer.add(s2);
+    r.groups.push_back(statement);
+    r.detail.height = 10000;
+    r.detail.add(label("BODY"));
+    auto doc = ReportLayout(r).run();
+    ASSERT_EQ(doc->outline.size(), 2u);  // the statement, then the pages
+    const OutlineNode& top = doc->outline[0];
+    EXPECT_EQ(top.text, "STATEMENT");
+    EXPECT_EQ(top.y, bodyTop) << "the node points at the group's first printed band";
+    ASSERT_EQ(top.children.size(), 2u);
+    EXPECT_EQ(top.children[0].text, "FIRST LIST");
+    EXPECT_TRUE(top.children[0].children.empty());
+    EXPECT_EQ(top.children[1].text, "SECOND LIST");
+    EXPECT_EQ(top.children[1].y, findText(*doc, "SECOND LIST")[0].y);
+    ASSERT_EQ(top.children[1].children.size(), 2u);
+    EXPECT_EQ(top.children[1].children[0].text, "A");
+    EXPECT_EQ(top.children[1].children[1].text, "B");
+    EXPECT_EQ(doc->outline[1].text, "Páginas");
+}
+
+}  // namespace
+
+namespace {
+
+// A value printed only when it changes comes back at the top of the page that its unchanged row
+// starts; another, printed only when it changes but not again, stays away.
+TEST(Layout, RepeatedValuesPrintAgainAtTheTopOfThePageTheirRowStarts) {
+    std::vector<std::vector<engine::Value>> rows;
+    for (int i = 1; i <= 60; ++i)
+        rows.push_back({engine::Value::fromText("SAME"), engine::Value::fromInteger(i)});
+    VectorPipeline data({"K", "N"}, rows);
+    Report r;
+    basicPage(r, 10000);
+    r.pipeline = &data;
+    r.detail.height = 5000;
+    Item key = dataField("K", "", 0);
+    key.width = 20000;
+    key.printOnlyWhenChanged = true;
+    key.reprintOnNewPage = true;
+    Item quiet = dataField("K", "", 30000);
+    quiet.width = 20000;
+    quiet.printOnlyWhenChanged = true;
+    r.detail.add(key);
+    r.detail.add(quiet);
+    r.detail.add(dataField("N", "\"row \"0", 60000));
+    auto doc = ReportLayout(r).run();
+    ASSERT_GE(doc->pageCount(), 2);
+    const auto same = findText(*doc, "SAME");
+    std::vector<std::pair<int, int>> where;  // page, x
+    for (const auto& p : same) where.push_back({p.page, p.x - 10000});
+    std::vector<std::pair<int, int>> expected{{1, 0}, {1, 30000}};
+    for (int page = 2; page <= doc->pageCount(); ++page) expected.push_back({page, 0});
+    EXPECT_EQ(where, expected);
+    const auto firstRowOfPage2 = findText(*doc, "row ");
+    const auto onTwo = std::find_if(firstRowOfPage2.begin(), firstRowOfPage2.end(),
+                                    [](const auto& p) { return p.page == 2; });
+    ASSERT_NE(onTwo, firstRowOfPage2.end());
+    EXPECT_EQ(onTwo->y, same[2].y) << "on the row that starts page 2";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,8 @@ public:
     ~ScratchDatabase() {
         db_.close();
         engine::Session::defaultSession().close(handle_);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        (void)std::system(cmd.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
     }
     // Plain SQLite SQL for the test's own tables, past the dialect translator.
     void exec(const std::string& sql) {

@@ -242,10 +242,3 @@ TEST_F(SchemaTest, DdlStatementsUseTheServersTypes) {
 }
 
 }  // namespace
-
-namespace {
-TEST(SchemaDialect, TheEnginesTranslatorRunsTheSchema) {
-    // With the dialect in the engine, the schema goes through it rather than the stand-in.
-    EXPECT_TRUE(suite_test::ensureTranslator());
-}
-}  // namespace

@@ -14,7 +14,6 @@ namespace {
 class SqlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!ensureTranslator()) GTEST_SKIP() << "the dialect translator is not in the engine";
         path_ = dir_.file("suite.db");
         db_ = std::make_unique<SuiteDb>(path_);
         const auto hash = [](const char* s) { return suite::PasswordHash::make(s, 500); };

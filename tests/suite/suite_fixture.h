@@ -5,16 +5,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "engine/database_error.h"
+#include "tests/common/error_of.h"
 #include "engine/date_time.h"
 #include "engine/routine_registry.h"
 #include "engine/sqlite/sqlite_connection.h"
-#include "engine/sqlite/statement_translator.h"
 #include "suite/schema.h"
 
 namespace suite_test {
@@ -27,8 +27,8 @@ public:
         dir_ = mkdtemp(pattern);
     }
     ~ScratchDir() {
-        const std::string cmd = "rm -rf '" + dir_ + "'";
-        (void)std::system(cmd.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
     }
     std::string file(const std::string& name) const { return dir_ + "/" + name; }
 
@@ -36,61 +36,10 @@ private:
     std::string dir_;
 };
 
-// Until the dialect translator is in the engine, the schema's DDL reaches SQLite through this
-// stand-in: it only turns `schema.table` into the quoted physical name.
-class QualifiedNameTranslator : public engine::sqlite::StatementTranslator {
-public:
-    std::shared_ptr<const engine::sqlite::TranslatedStatement> translate(std::string_view sql,
-                                                                         sqlite3*) override {
-        static const std::regex name(R"(\b(tavro(_[a-z]+)?)\.([a-z_0-9]+)\b)", std::regex::icase);
-        std::string text(sql);
-        std::string out;
-        auto begin = std::sregex_iterator(text.begin(), text.end(), name);
-        std::size_t last = 0;
-        for (auto it = begin; it != std::sregex_iterator(); ++it) {
-            out += text.substr(last, static_cast<std::size_t>(it->position()) - last);
-            std::string physical = it->str();
-            for (char& c : physical)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            out += "\"" + physical + "\"";
-            last = static_cast<std::size_t>(it->position() + it->length());
-        }
-        out += text.substr(last);
-        auto statement = std::make_shared<engine::sqlite::TranslatedStatement>();
-        engine::sqlite::TranslatedStep step;
-        step.sql = out;
-        step.bindByName = true;
-        statement->steps.push_back(std::move(step));
-        return statement;
-    }
-};
-
-// Makes sure statements in the server's dialect with qualified names run: the engine's own
-// translator when it is there (it changes what it is given), the stand-in otherwise.
-inline bool ensureTranslator() {
-    auto current = engine::sqlite::statementTranslator();
-    sqlite3* db = nullptr;
-    sqlite3_open(":memory:", &db);
-    const std::string probe = "SELECT 1 x FROM dual";
-    bool translates = false;
-    try {
-        auto translated = current->translate(probe, db);
-        translates =
-            translated && !translated->steps.empty() && translated->steps.back().sql != probe;
-    } catch (...) {
-    }
-    sqlite3_close(db);
-    if (!translates) {
-        engine::sqlite::setStatementTranslator(std::make_shared<QualifiedNameTranslator>());
-    }
-    return translates;
-}
-
 // A fresh suite database (schema only) on one connection.
 class SuiteDb {
 public:
     explicit SuiteDb(const std::string& path) : path_(path) {
-        ensureTranslator();
         connection_ = std::make_unique<engine::sqlite::SqliteConnection>(path, true);
         suite::Schema::create(*connection_);
     }
@@ -144,15 +93,6 @@ inline std::vector<std::vector<engine::Value>> callTable(engine::RoutineContext&
     const auto* def = engine::RoutineRegistry::global().find(name);
     if (!def) throw std::runtime_error("routine not registered: " + name);
     return def->rows(ctx, args);
-}
-
-inline std::string errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 inline engine::Value num(double v) { return engine::Value::fromFloat(v); }

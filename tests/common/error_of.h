@@ -1,15 +1,14 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 
-#include "engine/database_error.h"
-
-// The message of the DatabaseError that `f` raises, or "(no error)".
+// The message of what `f` throws, or "(no error)".
 inline std::string errorOf(const std::function<void()>& f) {
     try {
         f();
-    } catch (const engine::DatabaseError& e) {
+    } catch (const std::exception& e) {
         return e.what();
     }
     return "(no error)";

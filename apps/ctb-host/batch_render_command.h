@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// ctb-host render REPORT... --db FILE --company N[,N...] --date YYYY-MM-DD[,...]
+//                [--cost-objects] [--language 1|2|3] (--pdf | --txt | --xlsx) PATTERN
+//
+// Renders every report x company x date without a window through the module's batch entry,
+// logged in as ctb-host logs in (the settings file beside the database). PATTERN names the files
+// with {report}, {company} and {date}; folders in it are created. Exit status: 0 every file
+// written; 3 a combination had no data (the others still rendered); 1 any other failure (the
+// run stops there; files already written stay, none is left half-written).
+class BatchRenderCommand {
+public:
+    struct Options {
+        QStringList reports;
+        QString database;
+        std::vector<int> companies;
+        QStringList dates;  // YYYY-MM-DD
+        bool costObjects = false;
+        int language = 1;
+        QString format;  // "pdf", "txt", "xlsx"
+        QString pattern;
+    };
+
+    // Reads the arguments after "render". Empty on success, else what is wrong.
+    static QString parse(const QStringList& arguments, Options& options);
+    // The file of one combination.
+    static QString fileName(const QString& pattern, const QString& report, int company,
+                            const QString& date);
+    // Runs the command; returns the exit status. Messages go to standard error.
+    static int run(const Options& options);
+    // From main(): parse, then run; 1 with the usage on a wrong command line.
+    static int main(const QStringList& arguments);
+
+    static const char* const kUsage;
+};

@@ -1,0 +1,206 @@
+#include "host/batch_render.h"
+
+#include <sys/stat.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "base/abort.h"
+#include "base/user_interaction.h"
+#include "host/module_application.h"
+#include "report/document_text.h"
+#include "report/report_layout.h"
+#include "report/report_model.h"
+#include "report/report_runner.h"
+#include "reports/batch_registry.h"
+
+namespace host {
+
+namespace {
+
+// The dialog seam of a batch run: nothing reaches a screen; messages are kept for the result.
+class BatchDialogs : public base::UserInteraction {
+public:
+    struct Message {
+        MessageKind kind;
+        QString text;
+    };
+    std::vector<Message> messages;
+
+    Button message(QWidget*, MessageKind kind, const QString&, const QString& text,
+                   int buttons) override {
+        messages.push_back({kind, text});
+        // The safe answer: no to a question, cancel where offered.
+        if (buttons & static_cast<int>(Button::No)) return Button::No;
+        if (buttons & static_cast<int>(Button::Cancel)) return Button::Cancel;
+        return Button::Ok;
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    bool printDialog(QWidget*, QPrinter&, int, int, bool) override { return false; }
+    void beep() override {}
+    bool launch(const QString&, const QStringList&) override { return false; }
+};
+
+class ScopedSeam {
+public:
+    explicit ScopedSeam(std::unique_ptr<base::UserInteraction> seam)
+        : previous_(base::UserInteraction::install(std::move(seam))) {}
+    ~ScopedSeam() { base::UserInteraction::install(std::move(previous_)); }
+    ScopedSeam(const ScopedSeam&) = delete;
+    ScopedSeam& operator=(const ScopedSeam&) = delete;
+
+private:
+    std::unique_ptr<base::UserInteraction> previous_;
+};
+
+std::runtime_error failure(const QString& text) { return std::runtime_error(text.toStdString()); }
+
+// A name beside `target` that nothing else uses, removed unless kept.
+class TemporaryBeside {
+public:
+    explicit TemporaryBeside(const QString& target) {
+        const QFileInfo info(target);
+        QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                            QStringLiteral(".XXXXXX.part"));
+        file.setAutoRemove(false);
+        if (!file.open())
+            throw failure(QStringLiteral("Não foi possível gravar na pasta %1: %2")
+                              .arg(info.absolutePath(), file.errorString()));
+        path_ = file.fileName();
+        // A temporary file is its owner's only; the report gets the permissions of any new file.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(QFile::encodeName(path_).constData(), 0666 & ~mask);
+    }
+    ~TemporaryBeside() {
+        if (!kept_) QFile::remove(path_);
+    }
+    TemporaryBeside(const TemporaryBeside&) = delete;
+    TemporaryBeside& operator=(const TemporaryBeside&) = delete;
+    const QString& path() const { return path_; }
+    // Puts the complete file in place of `target` (replacing it in one step).
+    void moveTo(const QString& target) {
+        if (std::rename(QFile::encodeName(path_).constData(),
+                        QFile::encodeName(target).constData()) != 0)
+            throw failure(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(target));
+        kept_ = true;
+    }
+
+private:
+    QString path_;
+    bool kept_ = false;
+};
+
+void writePdf(report::Report& rpt, const QString& target) {
+    TemporaryBeside temporary(target);
+    const QString device = rpt.deviceType;
+    const QString file = rpt.textFileName;
+    rpt.deviceType = QStringLiteral("PDFFile");
+    rpt.textFileName = temporary.path();
+    struct Restore {
+        report::Report& r;
+        QString device, file;
+        ~Restore() {
+            r.deviceType = device;
+            r.textFileName = file;
+        }
+    } restore{rpt, device, file};
+    report::ReportRunner::printToDevices(rpt, nullptr);
+    temporary.moveTo(target);
+}
+
+void writeText(report::Report& rpt, const QString& target) {
+    const std::shared_ptr<report::Document> doc = report::ReportLayout(rpt).run();
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        throw failure(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                          .arg(target, file.errorString()));
+    file.write(report::DocumentText::toPlainText(*doc).toUtf8());
+    if (!file.commit())
+        throw failure(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                          .arg(target, file.errorString()));
+}
+
+double dayCount(const QString& text) {
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        throw failure(QStringLiteral("Data inválida: %1 (use AAAA-MM-DD).").arg(text));
+    return static_cast<double>(QDate(1899, 12, 30).daysTo(date));
+}
+
+}  // namespace
+
+BatchRender::Result BatchRender::run(ModuleApplication& app, const Request& request) noexcept {
+    std::unique_ptr<ScopedSeam> scoped;
+    BatchDialogs* dialogs = nullptr;
+    try {
+        auto seam = std::make_unique<BatchDialogs>();
+        dialogs = seam.get();
+        scoped = std::make_unique<ScopedSeam>(std::move(seam));
+        if (app.state() != ModuleApplication::State::Attached)
+            throw failure(QStringLiteral(
+                "O módulo de relatórios não está ligado ao banco de dados (DBSync)."));
+        const std::optional<ReportForm> which = reports::BatchRegistry::find(request.report);
+        if (!which)
+            throw failure(QStringLiteral("Relatório desconhecido: %1 (conhecidos: %2).")
+                              .arg(request.report, reports::BatchRegistry::codes().join(", ")));
+        const QString format = request.format.toLower();
+        if (format == QLatin1String("xlsx"))
+            throw failure(QStringLiteral(
+                "A exportação para planilha (--xlsx) ainda não está disponível nesta versão do "
+                "módulo."));
+        if (format != QLatin1String("pdf") && format != QLatin1String("txt"))
+            throw failure(QStringLiteral("Formato desconhecido: %1.").arg(request.format));
+        if (request.outputFile.isEmpty()) throw failure(QStringLiteral("Arquivo de saída vazio."));
+        const double baseDate = dayCount(request.baseDate);
+        const auto& factory = ModuleRegistry::reportFormFactory(*which);
+        if (!factory)
+            throw failure(
+                QStringLiteral("Este relatório não está disponível nesta versão do módulo."));
+
+        QPointer<QWidget> widget = factory(app.mainWindow());
+        struct Release {
+            QPointer<QWidget>& w;
+            ~Release() { delete w.data(); }
+        } release{widget};
+        auto* form = dynamic_cast<reports::BatchRenderable*>(widget.data());
+        if (!form)
+            throw failure(QStringLiteral("O relatório %1 não pode ser gerado sem janela.")
+                              .arg(request.report));
+        form->batchSelect({request.company, baseDate, request.costObjects});
+        const QString target = QFileInfo(request.outputFile).absoluteFilePath();
+        form->batchRun([&](report::Report& rpt) {
+            if (format == QLatin1String("pdf"))
+                writePdf(rpt, target);
+            else
+                writeText(rpt, target);
+        });
+        return {Written, {}};
+    } catch (const base::Abort&) {
+        // The run stopped itself after telling why: an information means no data.
+        if (!dialogs || dialogs->messages.empty()) return {Failed, "O relatório foi interrompido."};
+        const BatchDialogs::Message& last = dialogs->messages.back();
+        return {last.kind == base::UserInteraction::MessageKind::Information ? NoData : Failed,
+                last.text.toStdString()};
+    } catch (const std::exception& e) {
+        return {Failed, e.what()};
+    } catch (...) {
+        return {Failed, "Erro desconhecido."};
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace host {
+
+class ModuleApplication;
+
+// One report x company x date rendered into a file without a window: the module's one batch
+// entry. The report is looked up by its code in reports::BatchRegistry; its own form is created
+// hidden, given the selection and run with its output step replaced by the file's device.
+class BatchRender {
+public:
+    enum Status { Written = 0, Failed = 1, NoData = 3 };
+    struct Request {
+        QString report;  // "CTB003", "CTB004"
+        int company = 0;
+        QString baseDate;  // YYYY-MM-DD
+        bool costObjects = false;
+        QString format;  // "pdf", "txt", "xlsx"
+        QString outputFile;
+    };
+    struct Result {
+        Status status = Failed;
+        std::string message;  // for standard error: why not written
+    };
+
+    // Never throws. The file appears complete or not at all: it is written under a temporary
+    // name beside it and renamed when complete; an existing file is replaced only then.
+    static Result run(ModuleApplication& app, const Request& request) noexcept;
+};
+
+}  // namespace host
