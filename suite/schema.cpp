@@ -58,10 +58,31 @@ const std::pair<const char*, const char*> kErrorMessages[] = {
      "O título possui pagamentos. Estorne os pagamentos antes de excluí-lo."},
 };
 
+// Indexes on expressions, in the embedded database's own SQL: the unit-conversion routine looks
+// conversions up by the upper-cased units, which an index on the plain columns cannot serve (every
+// call would read the whole table).
+const char* const kExpressionIndexes[] = {
+    "CREATE INDEX \"ix_unidade_conversao_upper\" ON \"tavro_mat.unidade_conversao\" "
+    "(upper(unidade_origem), upper(unidade_destino), codigo_material)",
+};
+
+void createExpressionIndexes(engine::RoutineContext& ctx) {
+    for (const char* sql : kExpressionIndexes) SqlStatement(ctx, sql).exec();
+}
+
 // Upgrades from version N to N+1, by N. Version 1 is the first; later versions add theirs here.
 using Upgrade = std::function<void(engine::RoutineContext&)>;
 const std::vector<std::pair<int, Upgrade>>& upgrades() {
-    static const std::vector<std::pair<int, Upgrade>> list;
+    static const std::vector<std::pair<int, Upgrade>> list = {
+        // Entry notes by date alone (advances settled against the month's notes, of any
+        // company), and the unit conversions by upper-cased units.
+        {1,
+         [](engine::RoutineContext& ctx) {
+             ctx.run(
+                 "CREATE INDEX ix_nota_entrada_entrada ON tavro_mat.nota_entrada (data_entrada)");
+             createExpressionIndexes(ctx);
+         }},
+    };
     return list;
 }
 
@@ -127,6 +148,7 @@ void Schema::create(engine::RoutineContext& ctx) {
 
 void Schema::createObjects(engine::RoutineContext& ctx) {
     for (const auto& statement : statements()) ctx.run(statement);
+    createExpressionIndexes(ctx);
     ctx.run("INSERT INTO tavro.dual (dummy) VALUES ('X')");
     for (const auto& [code, message] : kErrorMessages) {
         ctx.run("INSERT INTO tavro.erro_mensagem (codigo, mensagem) VALUES (:codigo, :mensagem)",

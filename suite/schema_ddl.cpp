@@ -386,6 +386,7 @@ CREATE TABLE tavro_mat.nota_entrada (
     CONSTRAINT fk_nota_entrada_cliente FOREIGN KEY (codigo_cliente) REFERENCES tavro_fin.cliente (codigo_cliente)
 );
 CREATE INDEX ix_nota_entrada_data ON tavro_mat.nota_entrada (codigo_empresa, data_entrada);
+CREATE INDEX ix_nota_entrada_entrada ON tavro_mat.nota_entrada (data_entrada);
 
 CREATE TABLE tavro_ven.boletim_ocorrencia_dev (
     id_boletim_ocorrencia_dev NUMBER(12) NOT NULL,

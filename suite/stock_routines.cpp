@@ -107,14 +107,13 @@ std::optional<double> StockRoutines::quantidadeConvertida(RoutineContext& ctx, d
     const std::string from = upper(unit);
     if (from.empty() || from == stockUnit) return quantity;
     // A conversion of the material itself wins over the general one.
-    SqlStatement stmt(ctx,
-                      "SELECT fator FROM \"tavro_mat.unidade_conversao\" "
-                      "WHERE upper(unidade_origem) = ? AND upper(unidade_destino) = ? "
-                      "AND (codigo_material = ? OR codigo_material IS NULL) "
-                      "ORDER BY codigo_material IS NULL LIMIT 1");
-    stmt.bind(1, from).bind(2, stockUnit).bind(3, material);
-    if (!stmt.step()) return std::nullopt;
-    return Rounding::round(quantity * stmt.getDouble(0), 6);
+    for (const char* sql : {kOwnConversion, kGeneralConversion}) {
+        SqlStatement stmt(ctx, sql);
+        stmt.bind(1, from).bind(2, stockUnit);
+        if (sql == kOwnConversion) stmt.bind(3, material);
+        if (stmt.step()) return Rounding::round(quantity * stmt.getDouble(0), 6);
+    }
+    return std::nullopt;
 }
 
 void StockRoutines::registerAll(engine::RoutineRegistry& registry) {

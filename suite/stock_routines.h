@@ -28,6 +28,19 @@ public:
                                               double warehouse, double material, double date);
     // A quantity in an entry unit converted to the material's stock unit; null when no
     // conversion is known.
+    // The conversion of a unit into another by the units in capitals: the material's own, else
+    // the general one. Two look-ups rather than one with an OR, so that the index on the
+    // upper-cased units and the material serves each (a unit pair may have thousands of
+    // materials' conversions).
+    static constexpr const char* kOwnConversion =
+        "SELECT fator FROM \"tavro_mat.unidade_conversao\" "
+        "WHERE upper(unidade_origem) = ? AND upper(unidade_destino) = ? AND codigo_material = ? "
+        "LIMIT 1";
+    static constexpr const char* kGeneralConversion =
+        "SELECT fator FROM \"tavro_mat.unidade_conversao\" "
+        "WHERE upper(unidade_origem) = ? AND upper(unidade_destino) = ? AND codigo_material IS "
+        "NULL "
+        "LIMIT 1";
     static std::optional<double> quantidadeConvertida(engine::RoutineContext& ctx, double material,
                                                       double quantity, const std::string& unit);
 };

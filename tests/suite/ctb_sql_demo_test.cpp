@@ -8,6 +8,7 @@
 #include <string>
 
 #include "demo/demo_database.h"
+#include "suite/schema.h"
 #include "suite/settings_file.h"
 #include "suite_fixture.h"
 
@@ -86,7 +87,10 @@ TEST(CtbSqlCreateSuite, EmptyDatabaseWithOneLoginItsRoleAndOwnerOnlySettings) {
                      "tavro.usuario_empresa) u, (select max(versao) from tavro.versao_esquema) v, "
                      "user u2 from dual\"");
     ASSERT_EQ(query.status, 0) << query.output;
-    EXPECT_NE(query.output.find("\n0\t0\t0\t1\tCONTABIL_1"), std::string::npos) << query.output;
+    EXPECT_NE(
+        query.output.find("\n0\t0\t0\t" + std::to_string(suite::Schema::kVersion) + "\tCONTABIL_1"),
+        std::string::npos)
+        << query.output;
     auto role = run("'" + path + "' -c 'SET ROLE TAVRO_USER IDENTIFIED BY \"" +
                     settings->valueOr("ROLE PASSWORD", "") + "\"'");
     EXPECT_EQ(role.status, 0) << role.output;

@@ -7,6 +7,7 @@
 
 #include "engine/param_list.h"
 #include "engine/sqlite/sqlite_driver.h"
+#include "suite/stock_routines.h"
 #include "suite_fixture.h"
 
 using namespace suite_test;
@@ -192,6 +193,44 @@ TEST_F(SchemaTest, VersionIsRecordedAndRecognised) {
     const auto info = suite::Schema::inspectFile(path);
     EXPECT_EQ(info.kind, suite::SchemaInfo::Kind::Suite);
     EXPECT_EQ(info.version, suite::Schema::kVersion);
+}
+
+// The unit-conversion routine's look-ups by upper-cased units and material read the index on
+// all three, not the whole table nor every material's conversion of the pair; a database of the
+// first schema gets that index when it is brought up to date.
+TEST_F(SchemaTest, UnitConversionLookupsReadTheirIndexAlsoAfterAnUpgrade) {
+    const auto path = dir_.file("suite.db");
+    SuiteDb db(path);
+    auto plan = [&](const char* lookup) {
+        sqlite3_stmt* stmt = nullptr;
+        const std::string sql = std::string("EXPLAIN QUERY PLAN ") + lookup;
+        std::string out;
+        if (sqlite3_prepare_v2(db.connection().sqliteHandle(), sql.c_str(), -1, &stmt, nullptr) !=
+            SQLITE_OK)
+            return std::string(sqlite3_errmsg(db.connection().sqliteHandle()));
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            out += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)) + std::string("\n");
+        sqlite3_finalize(stmt);
+        return out;
+    };
+    const char* lookups[] = {suite::StockRoutines::kOwnConversion,
+                             suite::StockRoutines::kGeneralConversion};
+    const std::string served =
+        "USING INDEX ix_unidade_conversao_upper (<expr>=? AND <expr>=? AND "
+        "codigo_material=?)";
+    for (const char* lookup : lookups)
+        EXPECT_NE(plan(lookup).find(served), std::string::npos) << plan(lookup);
+    // The same database as the first schema made it.
+    db.exec("DROP INDEX \"ix_unidade_conversao_upper\"");
+    db.exec("DROP INDEX \"ix_nota_entrada_entrada\"");
+    db.exec("UPDATE \"tavro.versao_esquema\" SET versao = 1");
+    EXPECT_EQ(plan(lookups[0]).find("ix_unidade_conversao_upper"), std::string::npos);
+    suite::Schema::ensureCurrent(db.connection());
+    EXPECT_EQ(suite::Schema::inspect(db.connection().sqliteHandle()).version, 2);
+    EXPECT_EQ(
+        db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'ix_nota_entrada_entrada'"), 1);
+    for (const char* lookup : lookups)
+        EXPECT_NE(plan(lookup).find(served), std::string::npos) << plan(lookup);
 }
 
 TEST_F(SchemaTest, AScratchFileIsNoSuiteDatabase) {
