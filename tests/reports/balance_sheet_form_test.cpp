@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +19,8 @@
 #include "balance_sheet_pages.h"
 #include "base/user_interaction.h"
 #include "engine/query.h"
+#include "errors/erro.h"
+#include "errors/error_registration.h"
 #include "forms/preview.h"
 #include "host/module_application.h"
 #include "host/module_registry.h"
@@ -316,6 +319,42 @@ TEST(BalanceSheetEntry, TheModuleOpensTheFormModalOrNot) {
     EXPECT_FALSE(closer.isActive());  // the modal form was seen
     EXPECT_TRUE(modal.isNull());      // and destroyed once closed
     EXPECT_TRUE(modeless);
+    app.libExit();
+}
+
+// After DBSync the module's error dialog is the exception handler: no company chosen reaches it
+// with the message, and no report runs.
+TEST(BalanceSheetEntry, NoCompanyChosenReachesTheErrorDialog) {
+    BalanceSheetDatabase db(false);
+    db.run(kChart);
+    registerErrorDialog();  // as loading the module does
+    host::ModuleApplication app;
+    app.startUp();
+    app.dbSync(db.handle());
+    ASSERT_NE(F_Erro, nullptr);
+    app.showReport(host::ReportForm::BalancoPatrimonialFinanceiro, false);
+    auto* form = qobject_cast<TF_RBalancoPatrimonialFinanceiro*>(
+        host::ModuleRegistry::latestReportForm(host::ReportForm::BalancoPatrimonialFinanceiro)
+            .data());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->cbxEmpresa->setFocus();
+    QTest::keyClick(form->cbxEmpresa, Qt::Key_Delete);
+    QString shown;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (F_Erro && F_Erro->isVisible()) {
+            closer.stop();
+            shown = F_Erro->Memo1->toPlainText();
+            F_Erro->close();
+        }
+    });
+    closer.start();
+    form->B_Visualiza->click();
+    EXPECT_TRUE(shown.contains("Escolha a empresa")) << shown.toStdString();
+    EXPECT_EQ(previewWindows(), 0);
+    EXPECT_FALSE(form->Qr_Relatorio->active());
     app.libExit();
 }
 
