@@ -22,6 +22,7 @@
 #include "errors/erro.h"
 #include "errors/error_registration.h"
 #include "forms/preview.h"
+#include "host/language_dispatcher.h"
 #include "host/module_application.h"
 #include "host/module_registry.h"
 #include "report/report_viewer.h"
@@ -139,6 +140,24 @@ TEST_F(BalanceSheetForm, ControlsAsDesigned) {
     EXPECT_EQ(form->Edt_DataBase->displayFormat(), "dd/MM/yyyy");
     EXPECT_TRUE(form->B_Visualiza->isVisibleTo(form.get()));
     EXPECT_TRUE(form->B_Imprime->isVisibleTo(form.get()));
+}
+
+TEST_F(BalanceSheetForm, TheToolbarFollowsTheLanguageTheFormsCaptionStays) {
+    host::LanguageDispatcher dispatcher;
+    struct Case {
+        int language;
+        const char* preview;
+        const char* close;
+    };
+    for (const Case& c :
+         {Case{2, "&Ver", "&Salir"}, Case{3, "&View", "E&xit"}, Case{1, "&Visualiza", "&Sair"}}) {
+        dispatcher.setActiveLanguage(c.language);
+        QCoreApplication::sendPostedEvents(form.get(), QEvent::LanguageChange);
+        EXPECT_EQ(form->B_Visualiza->text(), c.preview) << c.language;
+        EXPECT_EQ(form->B_Sair->text(), c.close) << c.language;
+        EXPECT_EQ(form->windowTitle(), "Balanço Patrimonial (Financeiro)") << c.language;
+        EXPECT_EQ(form->Label1->text(), "Empresa");
+    }
 }
 
 TEST_F(BalanceSheetForm, EveryShowResetsTheDateToTodayAndTheCompanyToTheSessionsCurrent) {
