@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateEdit>
+#include <QEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <cmath>
@@ -28,6 +29,8 @@ const host::Registration registration([] {
                                 host::ReportForm::BalancoPatrimonialFinanceiro);
 });
 
+const QString kCaption = QStringLiteral("Balanço Patrimonial (Financeiro)");
+
 QDate toDate(double days) {
     const auto c = engine::DateTime::toCivil(std::floor(days));
     return QDate(c.year, c.month, c.day);
@@ -51,7 +54,7 @@ TF_RBalancoPatrimonialFinanceiro::TF_RBalancoPatrimonialFinanceiro(QWidget* pare
       Q_Empresa(std::make_unique<engine::Query>("Data_Base")),
       Qr_Relatorio(std::make_unique<engine::Query>("Data_Base")) {
     setObjectName(QStringLiteral("F_RBalancoPatrimonialFinanceiro"));
-    setWindowTitle(QStringLiteral("Balanço Patrimonial (Financeiro)"));
+    setWindowTitle(kCaption);
     setClientSize(542, 189);
 
     // Captions right-aligned against the boxes they name.
@@ -80,6 +83,12 @@ TF_RBalancoPatrimonialFinanceiro::TF_RBalancoPatrimonialFinanceiro(QWidget* pare
 }
 
 TF_RBalancoPatrimonialFinanceiro::~TF_RBalancoPatrimonialFinanceiro() = default;
+
+void TF_RBalancoPatrimonialFinanceiro::changeEvent(QEvent* event) {
+    TF_Print_Form5::changeEvent(event);
+    // The template names its own caption; this form keeps its own in every language.
+    if (event->type() == QEvent::LanguageChange) setWindowTitle(kCaption);
+}
 
 void TF_RBalancoPatrimonialFinanceiro::FormShow() {
     TF_Print_Form5::FormShow();

@@ -49,6 +49,10 @@ public:
     void batchRun(const Sink& sink) override;
     std::vector<Dataset> batchDatasets() override;
 
+protected:
+    // The toolbar follows the module's language; the form's own texts have no translation.
+    void changeEvent(QEvent* event) override;
+
 private:
     // Closes the statement, binds the selection and opens it again.
     void openStatement();

@@ -82,6 +82,14 @@ const std::vector<std::pair<int, Upgrade>>& upgrades() {
                  "CREATE INDEX ix_nota_entrada_entrada ON tavro_mat.nota_entrada (data_entrada)");
              createExpressionIndexes(ctx);
          }},
+        // Payables by origin and settlement date: the balance sheet's supplier advances (origin
+        // A, paid out by the date) without a temporary index over every payable on each run.
+        {2,
+         [](engine::RoutineContext& ctx) {
+             ctx.run(
+                 "CREATE INDEX ix_titulo_pagar_origem_baixa ON tavro_fin.titulo_pagar "
+                 "(origem, data_baixa)");
+         }},
     };
     return list;
 }

@@ -22,7 +22,7 @@ struct SchemaInfo {
 // bring a database of an older build up to date.
 class Schema {
 public:
-    static constexpr int kVersion = 2;
+    static constexpr int kVersion = 3;
 
     // The DDL statements, in order (tables, indexes, the version row, the fixed rows every suite
     // database carries: the one-row table and the error messages).

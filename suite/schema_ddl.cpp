@@ -487,6 +487,7 @@ CREATE TABLE tavro_fin.titulo_pagar (
 );
 CREATE INDEX ix_titulo_pagar_emissao ON tavro_fin.titulo_pagar (codigo_empresa, origem, data_emissao);
 CREATE INDEX ix_titulo_pagar_nota ON tavro_fin.titulo_pagar (sequencial_nota_entrada);
+CREATE INDEX ix_titulo_pagar_origem_baixa ON tavro_fin.titulo_pagar (origem, data_baixa);
 
 CREATE TABLE tavro_fin.custo_titulo_pagar (
     id_custo_titulo_pagar NUMBER(12) NOT NULL,

@@ -52,7 +52,7 @@ insert into tavro_mat.categoria_nota_entrada (sequencial_categoria_entrada, desc
 
 }  // namespace
 
-BalanceSheetDatabase::BalanceSheetDatabase() {
+BalanceSheetDatabase::BalanceSheetDatabase(bool withAlias) {
     static std::atomic<int> counter{0};
     dir_ = std::filesystem::path(::testing::TempDir()) /
            ("ctb_balance_sheet_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
@@ -79,6 +79,7 @@ BalanceSheetDatabase::BalanceSheetDatabase() {
     runOne("BEGIN TAVRO.SET_NLS_PARAMETERS; END;");
     run(kReferenceRows);
     setCurrentCompany(engine::Value::fromFloat(1));
+    if (!withAlias) return;
     alias_ = std::make_unique<engine::Database>("Data_Base");
     alias_->attachHandle(handle_);
 }

@@ -18,7 +18,8 @@ class BalanceSheetDatabase {
 public:
     static constexpr const char* kUser = "TESTE";
 
-    BalanceSheetDatabase();
+    // `withAlias` false: no alias of its own (the module's data module brings one).
+    explicit BalanceSheetDatabase(bool withAlias = true);
     ~BalanceSheetDatabase();
     BalanceSheetDatabase(const BalanceSheetDatabase&) = delete;
     BalanceSheetDatabase& operator=(const BalanceSheetDatabase&) = delete;

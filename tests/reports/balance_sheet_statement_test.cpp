@@ -2,6 +2,7 @@
 // hand from the rows of its case (reference date 15/03/2024 unless a case says otherwise).
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <map>
 #include <set>
@@ -9,6 +10,8 @@
 #include "balance_sheet_cases.h"
 #include "balance_sheet_database.h"
 #include "engine/database_error.h"
+#include "engine/sqlite/sqlite_connection.h"
+#include "engine/sqlite/statement_translator.h"
 
 using namespace balance_sheet_test;
 
@@ -408,6 +411,35 @@ insert into tavro_ven.adiantamento_viagem (id_adiantamento_viagem, id_adiantamen
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+// The six sources read the advance titles through the payables' index by origin and settlement
+// date, not through a temporary index the server would build over every payable on each run.
+TEST_F(BalanceSheetStatement, SupplierAdvancesReadTheIndexOfPayablesByOriginAndSettlement) {
+    auto& connection = dynamic_cast<engine::sqlite::SqliteConnection&>(db->handle()->connection());
+    sqlite3* handle = connection.sqliteHandle();
+    const auto& branch = reports::balanceSheetBranches().at(3);
+    ASSERT_EQ(std::string(branch.name), "04 ANDIANTAMENTO FORNECEDORES");
+    const auto translated =
+        engine::sqlite::statementTranslator()->translate(std::string(branch.sql), handle);
+    ASSERT_TRUE(translated && !translated->steps.empty());
+    std::string plan;
+    for (const auto& step : translated->steps) {
+        sqlite3_stmt* stmt = nullptr;
+        const std::string sql = "EXPLAIN QUERY PLAN " + step.sql;
+        ASSERT_EQ(sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(handle);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            plan += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)) + std::string("\n");
+        sqlite3_finalize(stmt);
+    }
+    std::size_t uses = 0;
+    for (std::size_t at = plan.find("ix_titulo_pagar_origem_baixa (origem=? AND data_baixa<?)");
+         at != std::string::npos;
+         at = plan.find("ix_titulo_pagar_origem_baixa (origem=? AND data_baixa<?)", at + 1))
+        ++uses;
+    EXPECT_EQ(uses, 6u) << plan;
+    EXPECT_EQ(plan.find("AUTOMATIC PARTIAL COVERING INDEX (origem=?)"), std::string::npos) << plan;
+}
 
 // --- DEVOLUÇÕES DE COMPRAS, DIVERSOS, RENEGOCIACOES and loans (receivables) -------------------
 

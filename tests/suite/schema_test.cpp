@@ -223,12 +223,17 @@ TEST_F(SchemaTest, UnitConversionLookupsReadTheirIndexAlsoAfterAnUpgrade) {
     // The same database as the first schema made it.
     db.exec("DROP INDEX \"ix_unidade_conversao_upper\"");
     db.exec("DROP INDEX \"ix_nota_entrada_entrada\"");
+    db.exec("DROP INDEX \"ix_titulo_pagar_origem_baixa\"");
     db.exec("UPDATE \"tavro.versao_esquema\" SET versao = 1");
     EXPECT_EQ(plan(lookups[0]).find("ix_unidade_conversao_upper"), std::string::npos);
     suite::Schema::ensureCurrent(db.connection());
-    EXPECT_EQ(suite::Schema::inspect(db.connection().sqliteHandle()).version, 2);
+    EXPECT_EQ(suite::Schema::inspect(db.connection().sqliteHandle()).version,
+              suite::Schema::kVersion);
     EXPECT_EQ(
         db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'ix_nota_entrada_entrada'"), 1);
+    EXPECT_EQ(
+        db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'ix_titulo_pagar_origem_baixa'"),
+        1);
     for (const char* lookup : lookups)
         EXPECT_NE(plan(lookup).find(served), std::string::npos) << plan(lookup);
 }
