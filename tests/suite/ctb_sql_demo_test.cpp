@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "suite/schema.h"
 #include "suite/settings_file.h"
 #include "suite_fixture.h"
 #include "tests/common/child_process.h"
@@ -136,7 +137,10 @@ TEST(CtbSqlCreateSuite, EmptyDatabaseWithOneLoginItsRoleAndOwnerOnlySettings) {
                          "tavro.usuario_empresa) u, (select max(versao) from "
                          "tavro.versao_esquema) v, user u2 from dual"});
     ASSERT_EQ(query.status, 0) << query.err;
-    EXPECT_NE(query.out.find("\n0\t0\t0\t1\tCONTABIL_1"), std::string::npos) << query.out;
+    EXPECT_NE(query.out.find("\n0\t0\t0\t" + std::to_string(suite::Schema::kVersion) +
+                             "\tCONTABIL_1"),
+              std::string::npos)
+        << query.out;
     auto role = ctbSql(
         {path, "-c",
          "SET ROLE TAVRO_USER IDENTIFIED BY \"" + settings->valueOr("ROLE PASSWORD", "") + "\""});
