@@ -218,3 +218,12 @@ insert into tavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa,
 insert into tavro_fin.movimento_bancario (sequencial_movimento_bancario, sequencial_conta_corrente, data, valor, codigo_especie_movimento, codigo_historico, codigo_empenho, codigo_objeto_custo, origem) values (5028, 20, to_date('2024-04-03','YYYY-MM-DD'), 50, 1, 2, null, null, 'M');
 insert into tavro_fin.movimento_bancario (sequencial_movimento_bancario, sequencial_conta_corrente, data, valor, codigo_especie_movimento, codigo_historico, codigo_empenho, codigo_objeto_custo, origem) values (5029, 20, to_date('2024-04-04','YYYY-MM-DD'), 50, 2, 2, null, null, 'M');
 insert into tavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, numero_titulo, origem, codigo_cliente, id_especie_cobranca, sequencial_especie_titulo, codigo_empenho, data_emissao, valor) values (1012, 2, '1012', 'F', 900, 1, 1, 31, to_date('2024-05-02','YYYY-MM-DD'), 40);
+
+-- Purchase returns of June (no other row of the fixture is in June): 660 names no supplier (the
+-- supplier is joined outer: it counts), 661 is cancelled, 662 is of July 1st.
+insert into tavro_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_saida, situacao, codigo_fornecedor, data_emissao, valor_total) values (660, 1, 160, 'I', null, to_date('2024-06-03','YYYY-MM-DD'), 7);
+insert into tavro_mat.nota_devolucao (id_nota_devolucao, sequencial_nota_saida) values (10, 660);
+insert into tavro_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_saida, situacao, codigo_fornecedor, data_emissao, valor_total) values (661, 1, 161, 'C', 500, to_date('2024-06-04','YYYY-MM-DD'), 1000);
+insert into tavro_mat.nota_devolucao (id_nota_devolucao, sequencial_nota_saida) values (11, 661);
+insert into tavro_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_saida, situacao, codigo_fornecedor, data_emissao, valor_total) values (662, 1, 162, 'I', 500, to_date('2024-07-01','YYYY-MM-DD'), 300);
+insert into tavro_mat.nota_devolucao (id_nota_devolucao, sequencial_nota_saida) values (12, 662);

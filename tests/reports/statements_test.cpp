@@ -202,6 +202,16 @@ TEST_F(IncomeStatementSql, GrossProfitOfAMonthWithoutReturnsOrSettlements) {
                {{40.0, n, 40.0, 0.0, 0.0, n, 0.0, 0.0, 40.0, n, n, n, n, n, n, n, n, 40.0}});
 }
 
+TEST_F(IncomeStatementSql, PurchaseReturnsWithoutSupplierCountCancelledOnesDoNot) {
+    // June, company 2, no movement totals: only the purchase returns of June. Note 660 names no
+    // supplier and counts (7); 661 is cancelled and 662 is of July 1st. CMV = 0 + 0 - 7 - 0 = -7,
+    // gross profit 0 - (-7) = 7, updated 7.
+    auto q = grossProfit(2, ReportDatabase::day(2024, 6, 30), 0, 0, 0, 0);
+    const Null n;
+    expectRows(*q, kGrossProfitColumns,
+               {{0.0, n, 0.0, 0.0, 0.0, 7.0, 0.0, -7.0, 7.0, n, n, n, n, n, n, n, n, 7.0}});
+}
+
 const std::vector<const char*> kExpenseColumns = {"CODIGO_EMPENHO",
                                                   "CONTA_CONTABIL",
                                                   "CODIGO_OBJETO_CUSTO",
