@@ -218,3 +218,38 @@ insert into tavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa,
 insert into tavro_fin.movimento_bancario (sequencial_movimento_bancario, sequencial_conta_corrente, data, valor, codigo_especie_movimento, codigo_historico, codigo_empenho, codigo_objeto_custo, origem) values (5028, 20, to_date('2024-04-03','YYYY-MM-DD'), 50, 1, 2, null, null, 'M');
 insert into tavro_fin.movimento_bancario (sequencial_movimento_bancario, sequencial_conta_corrente, data, valor, codigo_especie_movimento, codigo_historico, codigo_empenho, codigo_objeto_custo, origem) values (5029, 20, to_date('2024-04-04','YYYY-MM-DD'), 50, 2, 2, null, null, 'M');
 insert into tavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, numero_titulo, origem, codigo_cliente, id_especie_cobranca, sequencial_especie_titulo, codigo_empenho, data_emissao, valor) values (1012, 2, '1012', 'F', 900, 1, 1, 31, to_date('2024-05-02','YYYY-MM-DD'), 40);
+
+-- Purchase returns of June (no other row of the fixture is in June): 660 names no supplier (the
+-- supplier is joined outer: it counts), 661 is cancelled, 662 is of July 1st.
+insert into tavro_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_saida, situacao, codigo_fornecedor, data_emissao, valor_total) values (660, 1, 160, 'I', null, to_date('2024-06-03','YYYY-MM-DD'), 7);
+insert into tavro_mat.nota_devolucao (id_nota_devolucao, sequencial_nota_saida) values (10, 660);
+insert into tavro_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_saida, situacao, codigo_fornecedor, data_emissao, valor_total) values (661, 1, 161, 'C', 500, to_date('2024-06-04','YYYY-MM-DD'), 1000);
+insert into tavro_mat.nota_devolucao (id_nota_devolucao, sequencial_nota_saida) values (11, 661);
+insert into tavro_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_saida, situacao, codigo_fornecedor, data_emissao, valor_total) values (662, 1, 162, 'I', 500, to_date('2024-07-01','YYYY-MM-DD'), 300);
+insert into tavro_mat.nota_devolucao (id_nota_devolucao, sequencial_nota_saida) values (12, 662);
+
+-- Payments of June, company 1: 806 is an advance ('A', account 300) and 807 a loan (account
+-- 362): no expense; 809 (account 300, 50) is one. 808 is an advance on account 57 (its discount
+-- 9 is no supplier discount); 810 (57) gives a discount of 2 and interest of 1.
+insert into tavro_fis.conta_contabil (codigo_conta_contabil, conta, descricao) values (362, 362, 'FINANCIAMENTOS');
+insert into tavro_ger.empenho (codigo_empenho, descricao, codigo_conta_contabil) values (362, 'FINANCIAMENTOS', 362);
+insert into tavro_fin.movimento_bancario (sequencial_movimento_bancario, sequencial_conta_corrente, data, valor, codigo_especie_movimento, codigo_historico, codigo_empenho, codigo_objeto_custo, origem) values (5030, 10, to_date('2024-06-10','YYYY-MM-DD'), 80, 2, 1, null, null, 'P');
+insert into tavro_fin.movimento_bancario (sequencial_movimento_bancario, sequencial_conta_corrente, data, valor, codigo_especie_movimento, codigo_historico, codigo_empenho, codigo_objeto_custo, origem) values (5031, 10, to_date('2024-06-11','YYYY-MM-DD'), 70, 2, 1, null, null, 'P');
+insert into tavro_fin.movimento_bancario (sequencial_movimento_bancario, sequencial_conta_corrente, data, valor, codigo_especie_movimento, codigo_historico, codigo_empenho, codigo_objeto_custo, origem) values (5032, 10, to_date('2024-06-12','YYYY-MM-DD'), 50, 2, 1, null, null, 'P');
+insert into tavro_fin.movimento_bancario (sequencial_movimento_bancario, sequencial_conta_corrente, data, valor, codigo_especie_movimento, codigo_historico, codigo_empenho, codigo_objeto_custo, origem) values (5033, 10, to_date('2024-06-13','YYYY-MM-DD'), 91, 2, 1, null, null, 'P');
+insert into tavro_fin.movimento_bancario (sequencial_movimento_bancario, sequencial_conta_corrente, data, valor, codigo_especie_movimento, codigo_historico, codigo_empenho, codigo_objeto_custo, origem) values (5034, 10, to_date('2024-06-14','YYYY-MM-DD'), 39, 2, 1, null, null, 'P');
+insert into tavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, origem, codigo_fornecedor, data_emissao, valor) values (806, 1, '806', 'A', 500, to_date('2024-06-01','YYYY-MM-DD'), 80);
+insert into tavro_fin.custo_titulo_pagar (id_custo_titulo_pagar, sequencial_titulo_pagar, codigo_empenho, valor) values (8061, 806, 300, 80);
+insert into tavro_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar, sequencial_movimento_bancario, codigo_tipo_baixa, data, valor_bruto, valor_liquido) values (6, 806, 5030, 2, to_date('2024-06-10','YYYY-MM-DD'), 80, 80);
+insert into tavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, origem, codigo_fornecedor, data_emissao, valor) values (807, 1, '807', 'N', 500, to_date('2024-06-01','YYYY-MM-DD'), 70);
+insert into tavro_fin.custo_titulo_pagar (id_custo_titulo_pagar, sequencial_titulo_pagar, codigo_empenho, valor) values (8071, 807, 362, 70);
+insert into tavro_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar, sequencial_movimento_bancario, codigo_tipo_baixa, data, valor_bruto, valor_liquido) values (7, 807, 5031, 2, to_date('2024-06-11','YYYY-MM-DD'), 70, 70);
+insert into tavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, origem, codigo_fornecedor, data_emissao, valor) values (809, 1, '809', 'N', 500, to_date('2024-06-01','YYYY-MM-DD'), 50);
+insert into tavro_fin.custo_titulo_pagar (id_custo_titulo_pagar, sequencial_titulo_pagar, codigo_empenho, valor) values (8091, 809, 300, 50);
+insert into tavro_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar, sequencial_movimento_bancario, codigo_tipo_baixa, data, valor_bruto, valor_liquido) values (9, 809, 5032, 2, to_date('2024-06-12','YYYY-MM-DD'), 50, 50);
+insert into tavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, origem, codigo_fornecedor, data_emissao, valor) values (808, 1, '808', 'A', 500, to_date('2024-06-01','YYYY-MM-DD'), 100);
+insert into tavro_fin.custo_titulo_pagar (id_custo_titulo_pagar, sequencial_titulo_pagar, codigo_empenho, valor) values (8081, 808, 57, 100);
+insert into tavro_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar, sequencial_movimento_bancario, codigo_tipo_baixa, data, valor_bruto, desconto1, desconto2, acrescimo1, acrescimo2, valor_liquido) values (8, 808, 5033, 2, to_date('2024-06-13','YYYY-MM-DD'), 100, 9, 0, 0, 0, 91);
+insert into tavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, origem, codigo_fornecedor, data_emissao, valor) values (810, 1, '810', 'N', 500, to_date('2024-06-01','YYYY-MM-DD'), 40);
+insert into tavro_fin.custo_titulo_pagar (id_custo_titulo_pagar, sequencial_titulo_pagar, codigo_empenho, valor) values (8101, 810, 57, 40);
+insert into tavro_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar, sequencial_movimento_bancario, codigo_tipo_baixa, data, valor_bruto, desconto1, desconto2, acrescimo1, acrescimo2, valor_liquido) values (10, 810, 5034, 2, to_date('2024-06-14','YYYY-MM-DD'), 40, 2, 0, 1, 0, 39);

@@ -202,6 +202,16 @@ TEST_F(IncomeStatementSql, GrossProfitOfAMonthWithoutReturnsOrSettlements) {
                {{40.0, n, 40.0, 0.0, 0.0, n, 0.0, 0.0, 40.0, n, n, n, n, n, n, n, n, 40.0}});
 }
 
+TEST_F(IncomeStatementSql, PurchaseReturnsWithoutSupplierCountCancelledOnesDoNot) {
+    // June, company 2, no movement totals: only the purchase returns of June. Note 660 names no
+    // supplier and counts (7); 661 is cancelled and 662 is of July 1st. CMV = 0 + 0 - 7 - 0 = -7,
+    // gross profit 0 - (-7) = 7, updated 7.
+    auto q = grossProfit(2, ReportDatabase::day(2024, 6, 30), 0, 0, 0, 0);
+    const Null n;
+    expectRows(*q, kGrossProfitColumns,
+               {{0.0, n, 0.0, 0.0, 0.0, 7.0, 0.0, -7.0, 7.0, n, n, n, n, n, n, n, n, 7.0}});
+}
+
 const std::vector<const char*> kExpenseColumns = {"CODIGO_EMPENHO",
                                                   "CONTA_CONTABIL",
                                                   "CODIGO_OBJETO_CUSTO",
@@ -291,6 +301,24 @@ TEST_F(IncomeStatementSql, ExpensesWhoseCreditsEqualTheirDebitsHaveShare0) {
     expectRows(*q, kExpenseColumns,
                {{310.0, std::string("TARIFAS BANCARIAS"), Null{},
                  std::string("SEM OBJETO DE CUSTO"), 50.0, 50.0, 0.0, 0.0, 0.0}});
+}
+
+TEST_F(IncomeStatementSql, PaymentsOfAdvancesAndLoansAreNeitherExpensesNorSupplierDiscounts) {
+    // Company 1 in June. Expenses: only the payment of 809, 50 * 50/50 = 50 on account 300; the
+    // advance 806 (origin 'A') and the loan 807 (account 362) are left out, and so are the bank
+    // movements of the payments themselves (origin 'P').
+    auto expenses = open(reports::sql::ctb003_despesas, 1, ReportDatabase::day(2024, 6, 30), 0);
+    expenses->open();
+    expectRows(*expenses, kExpenseColumns,
+               {{300.0, std::string("ALUGUEL"), Null{}, std::string("SEM OBJETO DE CUSTO"), Null{},
+                 50.0, -50.0, -50.0, 100.0}});
+    // Supplier discounts and interest: the payment of 810 on account 57 (2 and 1); the advance
+    // 808, also on 57, gives nothing. Purchase returns of June: 7 (no company condition).
+    // CMV = -7, gross profit 7; updated 7 + 2 - 1 = 8.
+    auto q = grossProfit(1, ReportDatabase::day(2024, 6, 30), 0, 0, 0, 0);
+    const Null n;
+    expectRows(*q, kGrossProfitColumns,
+               {{0.0, n, 0.0, 0.0, 0.0, 7.0, 0.0, -7.0, 7.0, n, n, n, n, n, 2.0, 1.0, n, 8.0}});
 }
 
 TEST_F(IncomeStatementSql, NetProfitAndItsShareOfSales) {
