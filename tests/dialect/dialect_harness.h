@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "engine/driver.h"
 #include "engine/routine_registry.h"
 #include "engine/server_state.h"
+#include "engine/value.h"
 
 namespace dialect_test {
 
@@ -136,9 +136,7 @@ public:
                 }
                 if (sqlite3_column_type(st, c) == SQLITE_INTEGER)
                     return std::to_string(sqlite3_column_int64(st, c));
-                char buf[40];
-                std::snprintf(buf, sizeof buf, "%.17g", v);
-                return buf;
+                return engine::Value::formatNumber(v);  // as the server prints it
             }
             case SQLITE_BLOB:
                 return "<blob " + std::to_string(sqlite3_column_bytes(st, c)) + ">";

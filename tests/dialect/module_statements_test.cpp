@@ -142,10 +142,10 @@ TEST_F(ModuleDb, ExpensesWithoutAnyCreditAndPercentages) {
                       param("LISTAR_OBJETO_CUSTO", engine::Value::fromInteger(0))});
     ASSERT_EQ(r.rows.size(), 2u);
     EXPECT_EQ(r.rows[0][3], "SEM OBJETO DE CUSTO");
-    EXPECT_EQ(r.rows[0][4], "null");                  // no credit
-    EXPECT_EQ(r.rows[0][7], "-0.29999999999999999");  // total: credits minus debits
-    EXPECT_EQ(r.rows[0][8], "33.333329999999997");    // 33.33333 as a double
-    EXPECT_EQ(r.rows[1][8], "66.666669999999996");
+    EXPECT_EQ(r.rows[0][4], "null");      // no credit
+    EXPECT_EQ(r.rows[0][7], "-0.3");      // total: credits minus debits, 0 - (0.1 + 0.2)
+    EXPECT_EQ(r.rows[0][8], "33.33333");  // 0.1 / 0.3 x 100, to 5 places
+    EXPECT_EQ(r.rows[1][8], "66.66667");  // 0.2 / 0.3 x 100, to 5 places
 }
 
 TEST_F(ModuleDb, NetProfitPercentageGuardsZeroSales) {

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "apps/ctb-sql/script_reader.h"
+#include "apps/ctb-sql/sql_shell.h"
 #include "scratch_database.h"
-#include "script_reader.h"
-#include "sql_shell.h"
 #include "tests/common/child_process.h"
 
 namespace {
