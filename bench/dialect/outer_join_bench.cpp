@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/dialect/oracle_translator.h"
-#include "tests/dialect/module_schema.h"
+#include "suite/schema.h"
 #include "tests/dialect/module_statements.h"
 
 namespace {
@@ -60,7 +60,6 @@ int main(int argc, char** argv) {
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
     engine::dialect::OracleTranslator translator;
-    dialect_test::registerModuleRoutines();
     translator.install(db);
 
     exec(db, translator, "create table tavro.a (id number(10) primary key, val varchar2(20))");
@@ -124,8 +123,8 @@ int main(int argc, char** argv) {
         n, tt, rowsTranslated, th, rowsHand, tt / th);
     std::printf("translated SQL: %s\n", translator.translate(oracle, db)->steps[0].sql.c_str());
 
-    // uncached translation of the longest statement the module sends
-    for (const auto& t : dialect_test::moduleTables()) exec(db, translator, "create table " + t);
+    // uncached translation of the longest statement the module sends, over the suite's tables
+    for (const auto& statement : suite::Schema::statements()) exec(db, translator, statement);
     const dialect_test::ModuleStatement* longest = nullptr;
     for (const auto& s : dialect_test::moduleStatements())
         if (!longest || s.sql.size() > longest->sql.size()) longest = &s;

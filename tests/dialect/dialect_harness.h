@@ -1,11 +1,15 @@
 #pragma once
 
-// Runs statements of the server's dialect on an in-memory SQLite database through the
+// Runs statements of the server's dialect on a SQLite database (in memory, or a suite database
+// with its schema and routines) through the
 // translator, the way the embedded driver does: translate, prepare each step, bind, step.
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +19,9 @@
 #include "engine/driver.h"
 #include "engine/routine_registry.h"
 #include "engine/server_state.h"
+#include "engine/sqlite/sqlite_connection.h"
 #include "engine/value.h"
+#include "suite/schema.h"
 
 namespace dialect_test {
 
@@ -33,11 +39,33 @@ inline engine::Value day(double v) { return engine::Value::fromDateTime(v); }
 
 class Db {
 public:
+    // A plain in-memory database: no tables, the registered routines without a server session.
     Db() {
         sqlite3_open(":memory:", &db_);
         translator_.install(db_);
     }
-    ~Db() { sqlite3_close(db_); }
+    // A suite database as the embedded driver opens one: the suite's schema and its server
+    // routines on a real connection, in a private temporary file.
+    struct Suite {};
+    explicit Db(Suite) {
+        char pattern[] = "/tmp/ctb-dialect-XXXXXX";
+        if (!mkdtemp(pattern)) throw engine::DatabaseError("no temporary folder");
+        dir_ = pattern;
+        connection_ =
+            std::make_unique<engine::sqlite::SqliteConnection>((dir_ / "suite.db").string(), true);
+        suite::Schema::create(*connection_);
+        db_ = connection_->sqliteHandle();
+        translator_.install(db_);
+    }
+    ~Db() {
+        if (connection_) {
+            connection_.reset();
+            std::error_code ignored;
+            std::filesystem::remove_all(dir_, ignored);
+        } else {
+            sqlite3_close(db_);
+        }
+    }
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;
 
@@ -145,8 +173,13 @@ public:
         }
     }
 
+    // The suite database's connection (the server session its routines run in).
+    engine::sqlite::SqliteConnection& connection() { return *connection_; }
+
 private:
     sqlite3* db_ = nullptr;
+    std::filesystem::path dir_;
+    std::unique_ptr<engine::sqlite::SqliteConnection> connection_;
     engine::dialect::OracleTranslator translator_;
 };
 

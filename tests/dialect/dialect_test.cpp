@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/dialect/dialect_harness.h"
-#include "tests/dialect/module_schema.h"
 
 using namespace dialect_test;
 
@@ -29,48 +28,26 @@ TEST(Smoke, BasicFlow) {
 
 namespace {
 
+// Test routines under names of their own: the registry is process-wide, and the suite's real
+// routines (registered when the engine loads) must stay as they are for the other tests.
 struct Registered {
     Registered() {
         auto& reg = engine::RoutineRegistry::global();
-        engine::RoutineDef get;
-        get.name = "TAVRO.PKG_TAVRO.GET_EMPRESA";
-        get.kind = engine::RoutineKind::Function;
-        get.call = [](engine::RoutineContext& ctx, std::span<const engine::Value>) {
-            auto* c = ctx.state().get<double>("empresa");
-            return c ? engine::Value::fromFloat(*c) : engine::Value();
-        };
-        reg.add(get);
-        engine::RoutineDef set;
-        set.name = "TAVRO.PKG_TAVRO.SET_EMPRESA";
-        set.kind = engine::RoutineKind::Procedure;
-        set.minArgs = set.maxArgs = 1;
-        set.call = [](engine::RoutineContext& ctx, std::span<const engine::Value> a) {
-            ctx.state().set("empresa", a[0].kind() == engine::Value::Kind::Float
-                                           ? a[0].floatValue()
-                                           : static_cast<double>(a[0].integerValue()));
-            return engine::Value();
-        };
-        reg.add(set);
         engine::RoutineDef perm;
-        perm.name = "tavro.permissao_empresa";
+        perm.name = "tavro_teste.permissao_empresa";
         perm.minArgs = perm.maxArgs = 1;
         perm.call = [](engine::RoutineContext&, std::span<const engine::Value> a) {
-            const double v = a[0].kind() == engine::Value::Kind::Float
-                                 ? a[0].floatValue()
-                                 : static_cast<double>(a[0].integerValue());
-            return engine::Value::fromInteger(v == 3 ? 0 : 1);
+            return engine::Value::fromInteger(a[0].asFloat() == 3 ? 0 : 1);
         };
         reg.add(perm);
         engine::RoutineDef tf;
-        tf.name = "TAVRO_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_ESTOQUE_ATUAL";
+        tf.name = "TAVRO_TESTE.PKG_SALDO_ESTOQUE.PPL_SALDO_ESTOQUE_ATUAL";
         tf.kind = engine::RoutineKind::TableFunction;
         tf.minArgs = tf.maxArgs = 4;
         tf.columns = {{"QUANTIDADE", engine::FieldType::Float}};
         tf.rows = [](engine::RoutineContext&, std::span<const engine::Value> a) {
             std::vector<std::vector<engine::Value>> rows;
-            const double m = a[2].kind() == engine::Value::Kind::Float
-                                 ? a[2].floatValue()
-                                 : static_cast<double>(a[2].integerValue());
+            const double m = a[2].asFloat();
             for (int i = 0; i < static_cast<int>(m); ++i)
                 rows.push_back({engine::Value::fromFloat(10 * m)});
             return rows;
@@ -105,7 +82,8 @@ TEST(Smoke, RoutinesBlocksAndDml) {
         "codigo_empresa\n"
         ",   '('||to_char(codigo_empresa,'00')||') '||razao_social razao_social\n,    razao_social "
         "  descricao\n"
-        "from tavro_fis.empresa\nwhere tavro.permissao_empresa(empresa.codigo_empresa) = 1\n) "
+        "from tavro_fis.empresa\nwhere tavro_teste.permissao_empresa(empresa.codigo_empresa) = "
+        "1\n) "
         "tmp\norder by tmp.codigo_empresa");
     ASSERT_EQ(r.rows.size(), 2u);
     EXPECT_EQ(r.rows[0][1], "( 01) EMPRESA 1");
@@ -118,12 +96,12 @@ TEST(Smoke, RoutinesBlocksAndDml) {
     EXPECT_EQ(r.columns[2].name, "MAX(RAZAO_SOCIAL)");
     r = db.run(
         "select (select quantidade from "
-        "table(tavro_mat.pkg_saldo_estoque.ppl_saldo_estoque_atual(1, 4, e.codigo_empresa, "
+        "table(tavro_teste.pkg_saldo_estoque.ppl_saldo_estoque_atual(1, 4, e.codigo_empresa, "
         "sysdate))) q "
         "from tavro_fis.empresa e where e.codigo_empresa = 1");
     EXPECT_EQ(r.rows[0][0], "10");
     EXPECT_THROW(db.run("select (select quantidade from "
-                        "table(tavro_mat.pkg_saldo_estoque.ppl_saldo_estoque_atual(1, 4, "
+                        "table(tavro_teste.pkg_saldo_estoque.ppl_saldo_estoque_atual(1, 4, "
                         "e.codigo_empresa, sysdate))) q "
                         "from tavro_fis.empresa e where e.codigo_empresa = 2"),
                  engine::DatabaseError);
@@ -143,7 +121,7 @@ TEST(Smoke, RoutinesRegisteredAfterTheConnectionOpened) {
     late.name = "TAVRO_TESTE.REGISTRADA_DEPOIS";
     late.minArgs = late.maxArgs = 1;
     late.call = [](engine::RoutineContext&, std::span<const engine::Value> a) {
-        return engine::Value::fromFloat(dialect_test::asNumber(a[0]) * 2);
+        return engine::Value::fromFloat(a[0].asFloat() * 2);
     };
     engine::RoutineRegistry::global().add(late);
     auto r = db.run("select tavro_teste.registrada_depois(21) from dual");

@@ -11,8 +11,10 @@
 #include "engine/database_error.h"
 #include "engine/query.h"
 #include "engine/routine_registry.h"
+#include "engine/sqlite/sqlite_connection.h"
 #include "engine/sqlite/statement_translator.h"
-#include "tests/dialect/module_schema.h"
+#include "suite/password_hash.h"
+#include "suite/schema.h"
 #include "tests/dialect/module_statements.h"
 
 namespace {
@@ -20,7 +22,6 @@ namespace {
 class DriverIntegration : public ::testing::Test {
 protected:
     void SetUp() override {
-        dialect_test::registerModuleRoutines();
         char pattern[] = "/tmp/ctb-dialect-XXXXXX";
         dir_ = mkdtemp(pattern);
         db_ = std::make_unique<engine::Database>("Data_Base");
@@ -130,9 +131,19 @@ TEST_F(DriverIntegration, ServerErrorsReachTheCaller) {
 }
 
 TEST_F(DriverIntegration, TheModuleStatementsRunThroughTheDriver) {
-    for (const auto& t : dialect_test::moduleTables()) exec("create table " + t);
-    exec("insert into tavro.tavro_session values ('*BDE*LANGUAGE', '3', 1)");
-    exec("insert into tavro.tavro_session values ('X*BDE*', 'no', 2)");
+    {
+        // the suite's schema and a login in the file the driver then opens
+        engine::sqlite::SqliteConnection suiteFile(dir_ + "/suite.db", true);
+        suite::Schema::create(suiteFile);
+        suiteFile.run("insert into tavro.usuario (login, senha_hash) values ('TESTE', :h)",
+                      {{"H", engine::Value::fromText(suite::PasswordHash::make("Senha123", 10))}});
+    }
+    db_->setParams(engine::ParamList::fromText("SERVER NAME=" + dir_ +
+                                               "/suite.db\nUSER NAME=TESTE\nPASSWORD=Senha123"));
+    exec(
+        "insert into tavro.tavro_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', "
+        "1)");
+    exec("insert into tavro.tavro_session (name, c_value, n_value) values ('X*BDE*', 'no', 2)");
     engine::Query q;
     q.setSql("select * from tavro.tavro_session where name like '*BDE*%' order by n_value");
     q.open();

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "suite/password_hash.h"
 #include "tests/dialect/dialect_harness.h"
-#include "tests/dialect/module_schema.h"
 
 using namespace dialect_test;
 
@@ -13,12 +13,7 @@ namespace {
 
 class ModuleDb : public ::testing::Test {
 protected:
-    void SetUp() override {
-        registerModuleRoutines();
-        db = std::make_unique<Db>();
-        db->translator().install(db->handle());  // again: the routines registered just now
-        for (const auto& t : moduleTables()) db->run("create table " + t);
-    }
+    void SetUp() override { db = std::make_unique<Db>(Db::Suite{}); }
     std::vector<engine::BoundParam> allParams() {
         return {param("DATA_BASE", day(45366)),
                 param("CODIGO_EMPRESA", num(1)),
@@ -35,6 +30,12 @@ protected:
                 param("WORDSEARCH", txt("%A%")),
                 param("VALOR", txt("%a%")),
                 param("CODIGO", txt("2"))};
+    }
+    // A suite user, and the session logged in as that user.
+    void loginAs(const std::string& login) {
+        db->run("insert into tavro.usuario (login, senha_hash) values (:l, 'x')",
+                {param("L", txt(login))});
+        db->connection().state().user = login;
     }
     std::unique_ptr<Db> db;
 };
@@ -82,25 +83,45 @@ TEST_F(ModuleDb, CompanyListFiltersByPermissionAndFormatsTheCode) {
     db->run("insert into tavro_fis.empresa (codigo_empresa, razao_social) values (2, 'BETA')");
     db->run("insert into tavro_fis.empresa (codigo_empresa, razao_social) values (1, 'ALFA')");
     db->run("insert into tavro_fis.empresa (codigo_empresa, razao_social) values (99, 'OCULTA')");
+    // The session's user may see companies 1 and 2, not 99.
+    loginAs("TESTE");
+    db->run("insert into tavro.usuario_empresa (login, codigo_empresa) values ('TESTE', 1)");
+    db->run("insert into tavro.usuario_empresa (login, codigo_empresa) values ('TESTE', 2)");
     auto r = db->run(moduleStatements()[13].sql);
     EXPECT_EQ(r.rows, (std::vector<std::vector<std::string>>{{"1", "( 01) ALFA", "ALFA"},
                                                              {"2", "( 02) BETA", "BETA"}}));
 }
 
 TEST_F(ModuleDb, BalanceSheetRowControlsAndAlwaysPresentLines) {
-    db->run("insert into tavro_fin.banco values (341, 'BANCO X')");
-    db->run("insert into tavro_fin.agencia values (1, 341)");
-    db->run(
-        "insert into tavro_fin.conta_corrente values (5, '123', '4', 'CONTA MOVIMENTO', 1, 'S', 1, "
-        "1)");
-    db->run(
-        "insert into tavro_fin.conta_corrente values (6, '555', null, 'CONTA ZERADA', 1, 'S', 1, "
-        "1)");
-    db->run(
-        "insert into tavro_fin.conta_corrente values (66, '999', null, 'LUCROS E PREJUIZOS', 1, "
-        "'S', 1, 1)");
-    db->run(
-        "insert into tavro_fin.saldo_conta values (6, to_date('15/03/2024','DD/MM/YYYY'), 600, 0)");
+    db->run("insert into tavro_fis.empresa (codigo_empresa, razao_social) values (1, 'ALFA')");
+    db->run("insert into tavro_fin.banco (codigo_banco, nome) values (341, 'BANCO X')");
+    db->run("insert into tavro_fin.agencia (sequencial_agencia, codigo_banco) values (1, 341)");
+    const std::string account =
+        "insert into tavro_fin.conta_corrente (sequencial_conta_corrente, sequencial_agencia, "
+        "codigo_empresa, numero_conta, digito, nome, ativa, incide_fluxo, saldo_inicial) "
+        "values (:s, 1, 1, :n, :d, :nome, 'S', 1, :i)";
+    db->run(account, {param("S", num(5)), param("N", txt("123")), param("D", txt("4")),
+                      param("NOME", txt("CONTA MOVIMENTO")), param("I", num(100))});
+    db->run(account, {param("S", num(6)), param("N", txt("555")), param("D", txt("")),
+                      param("NOME", txt("CONTA ZERADA")), param("I", num(250))});
+    db->run(account, {param("S", num(66)), param("N", txt("999")), param("D", txt("")),
+                      param("NOME", txt("LUCROS E PREJUIZOS")), param("I", num(0))});
+    const std::string movement =
+        "insert into tavro_fin.saldo_conta (sequencial_conta_corrente, data, valor_debito, "
+        "valor_credito) values (:s, to_date(:d, 'DD/MM/YYYY'), :deb, :cred)";
+    auto move = [&](double account, const char* date, double debit, double credit) {
+        db->run(movement, {param("S", num(account)), param("D", txt(date)),
+                           param("DEB", num(debit)), param("CRED", num(credit))});
+    };
+    // Balance at the end of 15/03/2024 = opening + credits - debits before that day, then that
+    // day's own credits - debits; later days do not count.
+    move(5, "10/03/2024", 50.10, 450.25);  // 5: before: 100 + 450.25 - 50.10 = 500.15
+    move(5, "15/03/2024", 0.15, 0);        //    that day: 500.15 - 0.15 = 500
+    move(5, "16/03/2024", 0, 999);         //    after the date: left out
+    move(6, "01/03/2024", 0, 350);         // 6: before: 250 + 350 = 600
+    move(6, "15/03/2024", 600, 0);         //    that day: 600 - 600 = 0, so not listed
+    move(66, "01/03/2024", 0, 7000.10);    // 66: before: 0 + 7000.10 - 400.10 = 6600
+    move(66, "05/03/2024", 400.10, 0);     //     nothing that day: 6600
     auto r =
         db->run(balanceSheet(), {param("DATA_BASE", day(45366)), param("CODIGO_EMPRESA", num(1))});
     // BANCOS (101) holds account 5 only: account 6 balances to 0 and 66 is the period's result
@@ -119,32 +140,59 @@ TEST_F(ModuleDb, BalanceSheetRowControlsAndAlwaysPresentLines) {
     EXPECT_EQ(banks[0][11], "1");
     EXPECT_EQ(banks[0][12], "1");
     ASSERT_EQ(result.size(), 1u);
-    EXPECT_EQ(result[0][10], "-6600");
-    EXPECT_EQ(alwaysOne, 7);  // lines 4, 5, 6, 8, 11, 12, 13
+    EXPECT_EQ(result[0][9], "6600");
+    EXPECT_EQ(result[0][10], "-6600");  // the result account's balance, sign turned
+    EXPECT_EQ(alwaysOne, 7);            // lines 4, 5, 6, 8, 11, 12, 13
     for (const auto& row : r.rows)
         if (row[4] == "DV") EXPECT_EQ(row[9], "0");
 }
 
 TEST_F(ModuleDb, ExpensesWithoutAnyCreditAndPercentages) {
-    db->run("insert into tavro_fis.conta_contabil values (300, 'ALUGUEL', null, null)");
-    db->run("insert into tavro_fis.conta_contabil values (301, 'ENERGIA', null, null)");
-    db->run("insert into tavro_fin.especie_movimento values (1, 'D')");
-    db->run("insert into tavro_fin.historico_bancario values (7, 300, 0)");
-    db->run("insert into tavro_fin.conta_corrente values (5, '1', null, 'C', 1, 'S', 1, 1)");
+    db->run("insert into tavro_fis.empresa (codigo_empresa, razao_social) values (1, 'ALFA')");
+    db->run("insert into tavro_fin.banco (codigo_banco, nome) values (341, 'BANCO X')");
+    db->run("insert into tavro_fin.agencia (sequencial_agencia, codigo_banco) values (1, 341)");
     db->run(
-        "insert into tavro_fin.movimento_bancario values (1, 5, "
-        "to_date('02/03/2024','DD/MM/YYYY'), 'd', 0.1, 1, null, null, 7, 'M')");
+        "insert into tavro_fin.conta_corrente (sequencial_conta_corrente, sequencial_agencia, "
+        "codigo_empresa, numero_conta, nome) values (5, 1, 1, '1', 'C')");
     db->run(
-        "insert into tavro_fin.movimento_bancario values (2, 5, "
-        "to_date('03/03/2024','DD/MM/YYYY'), 'd', 0.2, 1, null, 301, 7, 'M')");
+        "insert into tavro_fis.conta_contabil (codigo_conta_contabil, conta, descricao) "
+        "values (1, 300, 'ALUGUEL')");
+    db->run(
+        "insert into tavro_fis.conta_contabil (codigo_conta_contabil, conta, descricao) "
+        "values (2, 301, 'ENERGIA')");
+    db->run(
+        "insert into tavro_ger.empenho (codigo_empenho, descricao, codigo_conta_contabil) "
+        "values (300, 'ALUGUEL', 1)");
+    db->run(
+        "insert into tavro_ger.empenho (codigo_empenho, descricao, codigo_conta_contabil) "
+        "values (301, 'ENERGIA', 2)");
+    db->run(
+        "insert into tavro_fin.especie_movimento (codigo_especie_movimento, descricao, tipo) "
+        "values (1, 'DEBITO', 'D')");
+    db->run(
+        "insert into tavro_fin.historico_bancario (codigo_historico_bancario, descricao, "
+        "codigo_empenho, transferencia) values (7, 'PAGAMENTO', 300, 0)");
+    const std::string movement =
+        "insert into tavro_fin.movimento_bancario (sequencial_movimento_bancario, "
+        "sequencial_conta_corrente, data, documento, valor, codigo_especie_movimento, "
+        "codigo_historico, codigo_empenho, codigo_objeto_custo, origem) "
+        "values (:s, 5, to_date(:d, 'DD/MM/YYYY'), 'd', :v, 1, 7, :e, null, 'M')";
+    // 0.10 to the history's account 300, 0.20 to account 301 named on the movement
+    db->run(movement, {param("S", num(1)), param("D", txt("02/03/2024")), param("V", num(0.1)),
+                       param("E", engine::Value())});
+    db->run(movement, {param("S", num(2)), param("D", txt("03/03/2024")), param("V", num(0.2)),
+                       param("E", num(301))});
     auto r = db->run(incomeStatementExpenses(),
                      {param("DATA_BASE", day(45366)), param("CODIGO_EMPRESA", num(1)),
                       param("LISTAR_OBJETO_CUSTO", engine::Value::fromInteger(0))});
     ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.rows[0][1], "ALUGUEL");
     EXPECT_EQ(r.rows[0][3], "SEM OBJETO DE CUSTO");
     EXPECT_EQ(r.rows[0][4], "null");      // no credit
+    EXPECT_EQ(r.rows[0][6], "-0.1");      // 0 - 0.1
     EXPECT_EQ(r.rows[0][7], "-0.3");      // total: credits minus debits, 0 - (0.1 + 0.2)
     EXPECT_EQ(r.rows[0][8], "33.33333");  // 0.1 / 0.3 x 100, to 5 places
+    EXPECT_EQ(r.rows[1][1], "ENERGIA");
     EXPECT_EQ(r.rows[1][8], "66.66667");  // 0.2 / 0.3 x 100, to 5 places
 }
 
@@ -161,6 +209,10 @@ TEST_F(ModuleDb, NetProfitPercentageGuardsZeroSales) {
 }
 
 TEST_F(ModuleDb, SetRoleCallsTheServerAndNeverShowsThePassword) {
+    loginAs("TESTE");
+    db->run("insert into tavro.papel (nome, senha_hash) values ('TAVRO_USER', :h)",
+            {param("H", txt(suite::PasswordHash::make("Segredo1", 10)))});
+    db->run("insert into tavro.usuario_papel (login, papel) values ('TESTE', 'TAVRO_USER')");
     db->run("SET ROLE TAVRO_USER IDENTIFIED BY Segredo1");
     auto t = db->translator().translate("SET ROLE TAVRO_USER IDENTIFIED BY Segredo1", db->handle());
     EXPECT_FALSE(t->cacheable);
