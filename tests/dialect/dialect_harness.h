@@ -1,8 +1,8 @@
 #pragma once
 
 // Runs statements of the server's dialect on a SQLite database (in memory, or a suite database
-// with its schema and routines) through the
-// translator, the way the embedded driver does: translate, prepare each step, bind, step.
+// with its schema and routines) through the translator, the way the embedded driver does:
+// translate, prepare each step, bind, step.
 
 #include <sqlite3.h>
 #include <unistd.h>
