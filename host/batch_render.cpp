@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -71,6 +72,9 @@ private:
 
 std::runtime_error failure(const QString& text) { return std::runtime_error(text.toStdString()); }
 
+// A message of the batch run in the module's language.
+QString batchText(const char* source) { return QCoreApplication::translate("BatchRender", source); }
+
 // A name beside `target` that nothing else uses, removed unless kept.
 class TemporaryBeside {
 public:
@@ -80,7 +84,7 @@ public:
                             QStringLiteral(".XXXXXX.part"));
         file.setAutoRemove(false);
         if (!file.open())
-            throw failure(QStringLiteral("Não foi possível gravar na pasta %1: %2")
+            throw failure(batchText("Não foi possível gravar na pasta %1: %2")
                               .arg(info.absolutePath(), file.errorString()));
         path_ = file.fileName();
         // A temporary file is its owner's only; the report gets the permissions of any new file.
@@ -98,7 +102,7 @@ public:
     void moveTo(const QString& target) {
         if (std::rename(QFile::encodeName(path_).constData(),
                         QFile::encodeName(target).constData()) != 0)
-            throw failure(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(target));
+            throw failure(batchText("Não foi possível gravar o arquivo %1.").arg(target));
         kept_ = true;
     }
 
@@ -129,12 +133,12 @@ void writeText(report::Report& rpt, const QString& target) {
     const std::shared_ptr<report::Document> doc = report::ReportLayout(rpt).run();
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
-        throw failure(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                          .arg(target, file.errorString()));
+        throw failure(
+            batchText("Não foi possível gravar o arquivo %1: %2").arg(target, file.errorString()));
     file.write(report::DocumentText::toPlainText(*doc).toUtf8());
     if (!file.commit())
-        throw failure(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                          .arg(target, file.errorString()));
+        throw failure(
+            batchText("Não foi possível gravar o arquivo %1: %2").arg(target, file.errorString()));
 }
 
 // A sheet name the workbook format accepts: no []:*?/\, no apostrophe at either end, at most
@@ -176,8 +180,7 @@ void writeWorkbook(const std::vector<reports::BatchRenderable::Dataset>& dataset
 
 double dayCount(const QString& text) {
     const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    if (!date.isValid())
-        throw failure(QStringLiteral("Data inválida: %1 (use AAAA-MM-DD).").arg(text));
+    if (!date.isValid()) throw failure(batchText("Data inválida: %1 (use AAAA-MM-DD).").arg(text));
     return static_cast<double>(QDate(1899, 12, 30).daysTo(date));
 }
 
@@ -191,22 +194,22 @@ BatchRender::Result BatchRender::run(ModuleApplication& app, const Request& requ
         dialogs = seam.get();
         scoped = std::make_unique<ScopedSeam>(std::move(seam));
         if (app.state() != ModuleApplication::State::Attached)
-            throw failure(QStringLiteral(
-                "O módulo de relatórios não está ligado ao banco de dados (DBSync)."));
+            throw failure(
+                batchText("O módulo de relatórios não está ligado ao banco de dados (DBSync)."));
         const std::optional<ReportForm> which = reports::BatchRegistry::find(request.report);
         if (!which)
-            throw failure(QStringLiteral("Relatório desconhecido: %1 (conhecidos: %2).")
+            throw failure(batchText("Relatório desconhecido: %1 (conhecidos: %2).")
                               .arg(request.report, reports::BatchRegistry::codes().join(", ")));
         const QString format = request.format.toLower();
         if (format != QLatin1String("pdf") && format != QLatin1String("txt") &&
             format != QLatin1String("xlsx"))
-            throw failure(QStringLiteral("Formato desconhecido: %1.").arg(request.format));
-        if (request.outputFile.isEmpty()) throw failure(QStringLiteral("Arquivo de saída vazio."));
+            throw failure(batchText("Formato desconhecido: %1.").arg(request.format));
+        if (request.outputFile.isEmpty()) throw failure(batchText("Arquivo de saída vazio."));
         const double baseDate = dayCount(request.baseDate);
         const auto& factory = ModuleRegistry::reportFormFactory(*which);
         if (!factory)
-            throw failure(
-                QStringLiteral("Este relatório não está disponível nesta versão do módulo."));
+            throw failure(QCoreApplication::translate(
+                "ModuleApplication", "Este relatório não está disponível nesta versão do módulo."));
 
         QPointer<QWidget> widget = factory(app.mainWindow());
         struct Release {
@@ -215,8 +218,8 @@ BatchRender::Result BatchRender::run(ModuleApplication& app, const Request& requ
         } release{widget};
         auto* form = dynamic_cast<reports::BatchRenderable*>(widget.data());
         if (!form)
-            throw failure(QStringLiteral("O relatório %1 não pode ser gerado sem janela.")
-                              .arg(request.report));
+            throw failure(
+                batchText("O relatório %1 não pode ser gerado sem janela.").arg(request.report));
         form->batchSelect({request.company, baseDate, request.costObjects});
         const QString target = QFileInfo(request.outputFile).absoluteFilePath();
         bool ready = false;
@@ -229,20 +232,21 @@ BatchRender::Result BatchRender::run(ModuleApplication& app, const Request& requ
         });
         // The workbook holds the rows the report printed, as the run left its datasets.
         if (format == QLatin1String("xlsx")) {
-            if (!ready) throw failure(QStringLiteral("O relatório não gerou dados."));
+            if (!ready) throw failure(batchText("O relatório não gerou dados."));
             writeWorkbook(form->batchDatasets(), target);
         }
         return {Written, {}};
     } catch (const base::Abort&) {
         // The run stopped itself after telling why: an information means no data.
-        if (!dialogs || dialogs->messages.empty()) return {Failed, "O relatório foi interrompido."};
+        if (!dialogs || dialogs->messages.empty())
+            return {Failed, batchText("O relatório foi interrompido.").toStdString()};
         const BatchDialogs::Message& last = dialogs->messages.back();
         return {last.kind == base::UserInteraction::MessageKind::Information ? NoData : Failed,
                 last.text.toStdString()};
     } catch (const std::exception& e) {
         return {Failed, e.what()};
     } catch (...) {
-        return {Failed, "Erro desconhecido."};
+        return {Failed, batchText("Erro desconhecido.").toStdString()};
     }
 }
 

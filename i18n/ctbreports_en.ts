@@ -117,4 +117,55 @@
         <translation>The report module has already been finalized (LibExit).</translation>
     </message>
 </context>
+<context>
+    <name>BatchRender</name>
+    <message>
+        <source>Não foi possível gravar na pasta %1: %2</source>
+        <translation>Could not write in the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1.</source>
+        <translation>Could not write the file %1.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1: %2</source>
+        <translation>Could not write the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Data inválida: %1 (use AAAA-MM-DD).</source>
+        <translation>Invalid date: %1 (use YYYY-MM-DD).</translation>
+    </message>
+    <message>
+        <source>O módulo de relatórios não está ligado ao banco de dados (DBSync).</source>
+        <translation>The report module is not connected to the database (DBSync).</translation>
+    </message>
+    <message>
+        <source>Relatório desconhecido: %1 (conhecidos: %2).</source>
+        <translation>Unknown report: %1 (known: %2).</translation>
+    </message>
+    <message>
+        <source>Formato desconhecido: %1.</source>
+        <translation>Unknown format: %1.</translation>
+    </message>
+    <message>
+        <source>Arquivo de saída vazio.</source>
+        <translation>Empty output file.</translation>
+    </message>
+    <message>
+        <source>O relatório %1 não pode ser gerado sem janela.</source>
+        <translation>The report %1 cannot be rendered without a window.</translation>
+    </message>
+    <message>
+        <source>O relatório não gerou dados.</source>
+        <translation>The report produced no data.</translation>
+    </message>
+    <message>
+        <source>O relatório foi interrompido.</source>
+        <translation>The report was interrupted.</translation>
+    </message>
+    <message>
+        <source>Erro desconhecido.</source>
+        <translation>Unknown error.</translation>
+    </message>
+</context>
 </TS>

@@ -117,4 +117,55 @@
         <translation>El módulo de informes ya fue finalizado (LibExit).</translation>
     </message>
 </context>
+<context>
+    <name>BatchRender</name>
+    <message>
+        <source>Não foi possível gravar na pasta %1: %2</source>
+        <translation>No se pudo grabar en la carpeta %1: %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1.</source>
+        <translation>No se pudo grabar el archivo %1.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1: %2</source>
+        <translation>No se pudo grabar el archivo %1: %2</translation>
+    </message>
+    <message>
+        <source>Data inválida: %1 (use AAAA-MM-DD).</source>
+        <translation>Fecha no válida: %1 (use AAAA-MM-DD).</translation>
+    </message>
+    <message>
+        <source>O módulo de relatórios não está ligado ao banco de dados (DBSync).</source>
+        <translation>El módulo de informes no está conectado a la base de datos (DBSync).</translation>
+    </message>
+    <message>
+        <source>Relatório desconhecido: %1 (conhecidos: %2).</source>
+        <translation>Informe desconocido: %1 (conocidos: %2).</translation>
+    </message>
+    <message>
+        <source>Formato desconhecido: %1.</source>
+        <translation>Formato desconocido: %1.</translation>
+    </message>
+    <message>
+        <source>Arquivo de saída vazio.</source>
+        <translation>Archivo de salida vacío.</translation>
+    </message>
+    <message>
+        <source>O relatório %1 não pode ser gerado sem janela.</source>
+        <translation>El informe %1 no se puede generar sin ventana.</translation>
+    </message>
+    <message>
+        <source>O relatório não gerou dados.</source>
+        <translation>El informe no generó datos.</translation>
+    </message>
+    <message>
+        <source>O relatório foi interrompido.</source>
+        <translation>El informe fue interrumpido.</translation>
+    </message>
+    <message>
+        <source>Erro desconhecido.</source>
+        <translation>Error desconocido.</translation>
+    </message>
+</context>
 </TS>

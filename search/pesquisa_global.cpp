@@ -199,8 +199,9 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
         replace(search::resortedStatement(previous, field));
     } catch (const std::exception&) {
         base::UserInteraction::current().message(
-            this, base::UserInteraction::MessageKind::Error, tr("Erro"), tr("Erro no filtro!"),
-            static_cast<int>(base::UserInteraction::Button::Ok));
+            this, base::UserInteraction::MessageKind::Error,
+            base::UserInteraction::caption(base::UserInteraction::MessageKind::Error),
+            tr("Erro no filtro!"), static_cast<int>(base::UserInteraction::Button::Ok));
         // Back to the previous statement and order; the click ends there.
         replace(previous);
     }

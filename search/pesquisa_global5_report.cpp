@@ -426,7 +426,8 @@ void TF_PesquisaGlobal5Report::Word_SearchChange() {
 void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     if (activeFilter() && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
         base::UserInteraction::current().message(
-            this, base::UserInteraction::MessageKind::Information, tr("Informação"),
+            this, base::UserInteraction::MessageKind::Information,
+            base::UserInteraction::caption(base::UserInteraction::MessageKind::Information),
             tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
             static_cast<int>(base::UserInteraction::Button::Ok));
         return;

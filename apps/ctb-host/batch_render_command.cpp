@@ -10,6 +10,7 @@
 
 #include "host/ctbreports.h"
 #include "host_startup.h"
+#include "host_text.h"
 
 namespace {
 
@@ -17,8 +18,11 @@ void say(const QString& line) { std::cerr << "ctb-host: " << line.toStdString() 
 
 }  // namespace
 
-QString BatchRenderCommand::parse(const QStringList& arguments, Options& options) {
+QString BatchRenderCommand::parse(const QStringList& arguments, Options& options, int language) {
+    using namespace host_text;
     options = Options{};
+    options.language = language;
+    auto text = [&](const HostText& t) { return t.in(options.language); };
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
         auto value = [&](QString& out) -> bool {
@@ -28,48 +32,50 @@ QString BatchRenderCommand::parse(const QStringList& arguments, Options& options
         };
         QString v;
         if (arg == QLatin1String("--db")) {
-            if (!value(options.database)) return QStringLiteral("--db needs a file");
+            if (!value(options.database)) return text(kDbNeedsFile);
         } else if (arg == QLatin1String("--company")) {
-            if (!value(v)) return QStringLiteral("--company needs a code");
+            if (!value(v)) return text(kCompanyNeedsCode);
             for (const QString& part : v.split(QLatin1Char(','))) {
                 bool ok = false;
                 const int code = part.trimmed().toInt(&ok);
-                if (!ok || code <= 0) return QStringLiteral("invalid company code: %1").arg(part);
+                if (!ok || code <= 0) return text(kBadCompany).arg(part);
                 options.companies.push_back(code);
             }
         } else if (arg == QLatin1String("--date")) {
-            if (!value(v)) return QStringLiteral("--date needs a date");
+            if (!value(v)) return text(kDateNeedsDate);
             for (const QString& part : v.split(QLatin1Char(','))) {
                 const QString date = part.trimmed();
                 if (!QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid())
-                    return QStringLiteral("invalid date (YYYY-MM-DD): %1").arg(part);
+                    return text(kBadDate).arg(part);
                 options.dates << date;
             }
         } else if (arg == QLatin1String("--cost-objects")) {
             options.costObjects = true;
         } else if (arg == QLatin1String("--language")) {
-            if (!value(v)) return QStringLiteral("--language needs 1, 2 or 3");
+            if (!value(v)) return text(kNeedsValue).arg(arg);
             bool ok = false;
-            options.language = v.toInt(&ok);
-            if (!ok || options.language < 1 || options.language > 3)
-                return QStringLiteral("invalid language: %1 (1, 2 or 3)").arg(v);
+            const int asked = v.toInt(&ok);
+            if (!ok || asked < 1 || asked > 3) return text(kBadLanguage).arg(v);
+            options.language = asked;
+        } else if (arg.startsWith(QLatin1String("--language="))) {
+            continue;  // read, with its value checked, before the other options
         } else if (arg == QLatin1String("--pdf") || arg == QLatin1String("--txt") ||
                    arg == QLatin1String("--xlsx")) {
-            if (!options.format.isEmpty()) return QStringLiteral("one output format only");
+            if (!options.format.isEmpty()) return text(kOneFormat);
             options.format = arg.mid(2);
             if (!value(options.pattern) || options.pattern.isEmpty())
-                return QStringLiteral("%1 needs a file name pattern").arg(arg);
+                return text(kNeedsPattern).arg(arg);
         } else if (arg.startsWith(QLatin1Char('-'))) {
-            return QStringLiteral("unknown option: %1").arg(arg);
+            return text(kUnknownOption).arg(arg);
         } else {
             options.reports << arg.toUpper();
         }
     }
-    if (options.reports.isEmpty()) return QStringLiteral("no report given");
-    if (options.database.isEmpty()) return QStringLiteral("--db is missing");
-    if (options.companies.empty()) return QStringLiteral("--company is missing");
-    if (options.dates.isEmpty()) return QStringLiteral("--date is missing");
-    if (options.format.isEmpty()) return QStringLiteral("--pdf, --txt or --xlsx is missing");
+    if (options.reports.isEmpty()) return text(kNoReport);
+    if (options.database.isEmpty()) return text(kMissing).arg(QStringLiteral("--db"));
+    if (options.companies.empty()) return text(kMissing).arg(QStringLiteral("--company"));
+    if (options.dates.isEmpty()) return text(kMissing).arg(QStringLiteral("--date"));
+    if (options.format.isEmpty()) return text(kMissingFormat);
     // Every combination needs a file of its own.
     QSet<QString> names;
     int combinations = 0;
@@ -80,10 +86,7 @@ QString BatchRenderCommand::parse(const QStringList& arguments, Options& options
                 names.insert(
                     QFileInfo(fileName(options.pattern, report, company, date)).absoluteFilePath());
             }
-    if (names.size() != combinations)
-        return QStringLiteral(
-            "PATTERN gives several combinations the same file: use {report}, {company} and "
-            "{date}");
+    if (names.size() != combinations) return text(kSameFile);
     return {};
 }
 
@@ -97,6 +100,7 @@ QString BatchRenderCommand::fileName(const QString& pattern, const QString& repo
 }
 
 int BatchRenderCommand::run(const Options& options) {
+    using namespace host_text;
     HostStartup startup(options.language);
     if (QString error = startup.open(options.database, false); !error.isEmpty()) {
         say(error);
@@ -120,7 +124,7 @@ int BatchRenderCommand::run(const Options& options) {
             for (const QString& date : options.dates) {
                 ++done;
                 const QString file = fileName(options.pattern, report, company, date);
-                say(QStringLiteral("[%1/%2] %3 empresa %4 %5 -> %6")
+                say(kRenderStep.in(options.language)
                         .arg(done)
                         .arg(total)
                         .arg(report)
@@ -128,7 +132,7 @@ int BatchRenderCommand::run(const Options& options) {
                         .arg(date, file));
                 const QString folder = QFileInfo(file).absolutePath();
                 if (!QDir().mkpath(folder)) {
-                    say(QString::fromUtf8("Não foi possível criar a pasta %1").arg(folder));
+                    say(kFolderFailed.in(options.language).arg(folder));
                     return 1;
                 }
                 const QByteArray reportText = report.toUtf8();
@@ -141,10 +145,7 @@ int BatchRenderCommand::run(const Options& options) {
                 QString message;
                 const int result = module.render(request, message);
                 if (result == CTB_RENDER_WRITTEN) continue;
-                say(QStringLiteral("%1 empresa %2 %3: %4")
-                        .arg(report)
-                        .arg(company)
-                        .arg(date, message));
+                say(kRenderFailed.in(options.language).arg(report).arg(company).arg(date, message));
                 if (result == CTB_RENDER_NO_DATA) {
                     status = 3;
                     continue;

@@ -25,8 +25,9 @@ public:
         QString pattern;
     };
 
-    // Reads the arguments after "render". Empty on success, else what is wrong.
-    static QString parse(const QStringList& arguments, Options& options);
+    // Reads the arguments after "render". Empty on success, else what is wrong, in `language`
+    // (the one the whole line asks for, read first so that every error speaks it).
+    static QString parse(const QStringList& arguments, Options& options, int language = 1);
     // The file of one combination.
     static QString fileName(const QString& pattern, const QString& report, int company,
                             const QString& date);

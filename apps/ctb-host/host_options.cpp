@@ -63,7 +63,8 @@ HostOptions HostOptions::parse(const QStringList& arguments) {
         return o;
     }
     if (render) {
-        if (const QString error = BatchRenderCommand::parse(rest, o.render); !error.isEmpty())
+        if (const QString error = BatchRenderCommand::parse(rest, o.render, o.language);
+            !error.isEmpty())
             return refuse(error);
         o.action = Action::Render;
         return o;

@@ -203,4 +203,41 @@ inline constexpr HostText kNoBatchRendering = {
     "Este módulo não gera relatórios sem janela.", "Este módulo no genera informes sin ventana.",
     "This module does not render reports without a window."};
 
+// Batch rendering (ctb-host render).
+inline constexpr HostText kDbNeedsFile = {"--db precisa de um arquivo", "--db necesita un archivo",
+                                          "--db needs a file"};
+inline constexpr HostText kCompanyNeedsCode = {
+    "--company precisa de um código", "--company necesita un código", "--company needs a code"};
+inline constexpr HostText kBadCompany = {"código de empresa inválido: %1",
+                                         "código de empresa no válido: %1",
+                                         "invalid company code: %1"};
+inline constexpr HostText kDateNeedsDate = {"--date precisa de uma data",
+                                            "--date necesita una fecha", "--date needs a date"};
+inline constexpr HostText kBadDate = {"data inválida (AAAA-MM-DD): %1",
+                                      "fecha no válida (AAAA-MM-DD): %1",
+                                      "invalid date (YYYY-MM-DD): %1"};
+inline constexpr HostText kOneFormat = {"só um formato de saída", "un solo formato de salida",
+                                        "one output format only"};
+inline constexpr HostText kNeedsPattern = {"%1 precisa de um modelo de nome de arquivo",
+                                           "%1 necesita un modelo de nombre de archivo",
+                                           "%1 needs a file name pattern"};
+inline constexpr HostText kNoReport = {"nenhum relatório indicado", "ningún informe indicado",
+                                       "no report given"};
+inline constexpr HostText kMissing = {"falta %1", "falta %1", "%1 is missing"};
+inline constexpr HostText kMissingFormat = {"falta --pdf, --txt ou --xlsx",
+                                            "falta --pdf, --txt o --xlsx",
+                                            "--pdf, --txt or --xlsx is missing"};
+inline constexpr HostText kSameFile = {
+    "MODELO dá o mesmo arquivo a várias combinações: use {report}, {company} e {date}",
+    "MODELO da el mismo archivo a varias combinaciones: use {report}, {company} y {date}",
+    "PATTERN gives several combinations the same file: use {report}, {company} and {date}"};
+inline constexpr HostText kRenderStep = {"[%1/%2] %3 empresa %4 %5 -> %6",
+                                         "[%1/%2] %3 empresa %4 %5 -> %6",
+                                         "[%1/%2] %3 company %4 %5 -> %6"};
+inline constexpr HostText kFolderFailed = {"Não foi possível criar a pasta %1",
+                                           "No se pudo crear la carpeta %1",
+                                           "Could not create the folder %1"};
+inline constexpr HostText kRenderFailed = {"%1 empresa %2 %3: %4", "%1 empresa %2 %3: %4",
+                                           "%1 company %2 %3: %4"};
+
 }  // namespace host_text

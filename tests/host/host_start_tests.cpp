@@ -64,6 +64,20 @@ TEST(HostCommandLine, HelpAndOptionErrorsNeedNoDisplayAndSpeakTheLanguageAsked) 
         {{"a.db", "b.db", "--language", "2"}, 1, "", "argumento de más: b.db"},
         {{"render", "CTB003", "--language", "0"}, 1, "", "idioma inválido: 0"},
         {{"render", "CTB003", "--language", "3"}, 1, "", "--db is missing\nusage: ctb-host render"},
+        // Render's own option errors speak the language asked, wherever --language stands.
+        {{"render", "--language", "2", "--frob"},
+         1,
+         "",
+         "opción desconocida: --frob\nuso: ctb-host render"},
+        {{"render", "CTB003", "--language=2"}, 1, "", "falta --db\nuso: ctb-host render"},
+        {{"render", "CTB003", "--db", "x.db", "--company", "0", "--language", "2"},
+         1,
+         "",
+         "código de empresa no válido: 0"},
+        {{"render", "CTB003", "--date", "2024-02-30", "--language", "1"},
+         1,
+         "",
+         "data inválida (AAAA-MM-DD): 2024-02-30"},
         {{"--language", "3"}, 1, "", "there is no display"},
     };
     for (const auto& c : cases) {

@@ -121,11 +121,24 @@ TEST_F(CtbHostRender, FailuresExitWith1AndLeaveNoPartialFile) {
         {"one file for two dates",
          {"CTB003", "--db", db, "--company", "1", "--date", "2024-03-15,2024-04-30", "--txt",
           out.filePath("s.txt")},
-         "PATTERN gives several combinations the same file"},
+         "MODELO dá o mesmo arquivo a várias combinações"},
+        // The host's lines and the module's message speak the language asked.
+        {"unknown report, Spanish",
+         {"CTB999", "--db", db, "--company", "1", "--date", "2024-03-15", "--txt",
+          out.filePath("s.txt"), "--language", "2"},
+         "CTB999 empresa 1 2024-03-15: Informe desconocido: CTB999 (conocidos: CTB003"},
+        {"unknown report, English",
+         {"CTB999", "--db", db, "--company", "1", "--date", "2024-03-15", "--language", "3",
+          "--txt", out.filePath("s.txt")},
+         "CTB999 company 1 2024-03-15: Unknown report: CTB999 (known: CTB003"},
+        {"one file for two dates, Spanish",
+         {"CTB003", "--language=2", "--db", db, "--company", "1", "--date", "2024-03-15,2024-04-30",
+          "--txt", out.filePath("s.txt")},
+         "MODELO da el mismo archivo a varias combinaciones"},
         {"bad date",
          {"CTB003", "--db", db, "--company", "1", "--date", "2024-02-30", "--txt",
           out.filePath("s.txt")},
-         "invalid date (YYYY-MM-DD): 2024-02-30"},
+         "data inválida (AAAA-MM-DD): 2024-02-30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "host/language_dispatcher.h"
 #include "search/query_table_model.h"
 #include "search_fixture.h"
 
@@ -376,6 +377,34 @@ TEST_F(PesquisaGlobal5ReportTest, TypedValuesAreSearchedForAsCharacters) {
     }
     EXPECT_EQ(db.count("pessoa"), 10);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
+}
+
+// In Spanish the message box of the dialog takes the module's Spanish caption, while the dialog's
+// own texts, which have no translations, read the same as in Portuguese.
+TEST_F(PesquisaGlobal5ReportTest, SpanishSession) {
+    host::LanguageDispatcher language;
+    language.setActiveLanguage(host::LanguageDispatcher::kSpanish);
+    request(kMulti, true);
+    WhileModal run(dialog, [&] {
+        QTest::mouseClick(dialog.chkAtivos, Qt::LeftButton);  // neither
+        ASSERT_EQ(messages.list().size(), 1u);
+        EXPECT_EQ(messages.list().at(0).title, QString::fromUtf8("Información"));
+        EXPECT_EQ(messages.list().at(0).text,
+                  QString::fromUtf8("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+        EXPECT_EQ(dialog.chkAtivos->text(), QStringLiteral("Ativos"));
+        EXPECT_EQ(dialog.B_Localiza->text(), QStringLiteral("&Localizar"));
+    });
+    dialog.Open();
+    EXPECT_TRUE(run.ran());
+    language.setActiveLanguage(host::LanguageDispatcher::kPortuguese);
+    request(kMulti, true);
+    WhileModal again(dialog, [&] {
+        QTest::mouseClick(dialog.chkAtivos, Qt::LeftButton);
+        ASSERT_EQ(messages.list().size(), 2u);
+        EXPECT_EQ(messages.list().at(1).title, QStringLiteral("Information"));
+    });
+    dialog.Open();
+    EXPECT_TRUE(again.ran());
 }
 
 }  // namespace

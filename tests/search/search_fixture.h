@@ -51,9 +51,11 @@ public:
     struct Shown {
         MessageKind kind;
         QString text;
+        QString title;
     };
-    Button message(QWidget*, MessageKind kind, const QString&, const QString& text, int) override {
-        shown->push_back({kind, text});
+    Button message(QWidget*, MessageKind kind, const QString& title, const QString& text,
+                   int) override {
+        shown->push_back({kind, text, title});
         return Button::Ok;
     }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
