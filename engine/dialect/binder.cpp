@@ -49,6 +49,33 @@ SqlType typeOfTypeName(const std::string& typeName) { return Catalog::typeOfDecl
 
 bool sameName(const Name& a, const Name& b) { return a.text == b.text; }
 
+// The type of a binary operation from its operands' types.
+void typeBinary(Expr& e) {
+    const SqlType l = e.args[0]->type, r = e.args[1]->type;
+    if (e.op == "+" || e.op == "-") {
+        if (l == SqlType::Date && r == SqlType::Date) {
+            if (e.op == "+") throw DatabaseError("ORA-00975: date + date not allowed");
+            e.type = SqlType::Number;
+        } else if (l == SqlType::Date || (r == SqlType::Date && e.op == "+")) {
+            e.type = SqlType::Date;
+        } else if (r == SqlType::Date) {
+            throw DatabaseError("ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+        } else if (l == SqlType::Unknown && r == SqlType::Unknown) {
+            e.type = SqlType::Unknown;
+        } else {
+            e.type = SqlType::Number;
+        }
+    } else if (e.op == "*" || e.op == "/") {
+        if (l == SqlType::Date || r == SqlType::Date)
+            throw DatabaseError("ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+        e.type = SqlType::Number;
+    } else if (e.op == "||") {
+        e.type = SqlType::Text;
+    } else {
+        e.type = SqlType::Unknown;
+    }
+}
+
 }  // namespace
 
 std::string Binder::physicalName(const std::vector<Name>& name) { return lower(joined(name)); }
@@ -198,14 +225,22 @@ void Binder::bindStatement(Statement& st) {
 
 // ------------------------------------------------------------------ queries
 
-void Binder::bindSelect(Select& s, Scope* outer) {
-    if (s.block) {
-        bindBlock(*s.block, &s.orderBy, outer);
-        s.output = s.block->output;
-        return;
+void Binder::bindSelect(Select& top, Scope* outer) {
+    // A chain of set operators nests on its first branch as deep as it is long: walk down that
+    // spine with a list, then bind the branches bottom-up.
+    std::vector<Select*> spine{&top};
+    while (!spine.back()->block) spine.push_back(spine.back()->left.get());
+    Select& first = *spine.back();
+    bindBlock(*first.block, &first.orderBy, outer);
+    first.output = first.block->output;
+    spine.pop_back();
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+        bindSelect(*(*it)->right, outer);
+        bindSetOperation(**it);
     }
-    bindSelect(*s.left, outer);
-    bindSelect(*s.right, outer);
+}
+
+void Binder::bindSetOperation(Select& s) {
     if (s.left->output.size() != s.right->output.size())
         throw DatabaseError("ORA-01789: query block has incorrect number of result columns");
     s.output = s.left->output;
@@ -777,31 +812,15 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
                 throw DatabaseError("ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
             return;
         case K::Binary: {
-            for (auto& a : e.args) bindExpr(*a, scope);
-            const SqlType l = e.args[0]->type, r = e.args[1]->type;
-            if (e.op == "+" || e.op == "-") {
-                if (l == SqlType::Date && r == SqlType::Date) {
-                    if (e.op == "+") throw DatabaseError("ORA-00975: date + date not allowed");
-                    e.type = SqlType::Number;
-                } else if (l == SqlType::Date || (r == SqlType::Date && e.op == "+")) {
-                    e.type = SqlType::Date;
-                } else if (r == SqlType::Date) {
-                    throw DatabaseError(
-                        "ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
-                } else if (l == SqlType::Unknown && r == SqlType::Unknown) {
-                    e.type = SqlType::Unknown;
-                } else {
-                    e.type = SqlType::Number;
-                }
-            } else if (e.op == "*" || e.op == "/") {
-                if (l == SqlType::Date || r == SqlType::Date)
-                    throw DatabaseError(
-                        "ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
-                e.type = SqlType::Number;
-            } else if (e.op == "||") {
-                e.type = SqlType::Text;
-            } else {
-                e.type = SqlType::Unknown;
+            // a chain (a + b + ..., a AND b AND ...) nests on its first operand as deep as it is
+            // long: walk down that spine with a list, then type the operations bottom-up
+            std::vector<Expr*> spine{&e};
+            while (spine.back()->args[0]->kind == K::Binary)
+                spine.push_back(spine.back()->args[0].get());
+            bindExpr(*spine.back()->args[0], scope);
+            for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+                bindExpr(*(*it)->args[1], scope);
+                typeBinary(**it);
             }
             return;
         }

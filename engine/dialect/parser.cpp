@@ -713,7 +713,10 @@ TableRefPtr Parser::parseTablePrimary() {
 TableRefPtr Parser::parseFromItem() {
     if (++depth_ > kMaxDepth) fail("ORA-00600: internal error code, arguments: [nesting too deep]");
     TableRefPtr left = parseTablePrimary();
-    for (;;) {
+    // each join nests the ones before it
+    for (int joins = 0;; ++joins) {
+        if (joins > kMaxDepth)
+            fail("ORA-00600: internal error code, arguments: [nesting too deep]");
         std::string type;
         if (peek().isWord("JOIN")) {
             type = "INNER";
@@ -809,6 +812,7 @@ ExprPtr Parser::parseNot() {
     return parseComparison();
 }
 
+// One comparison at most: the server does not chain them (a = b = c is ORA-00933).
 ExprPtr Parser::parseComparison() {
     auto left = parseAdditive();
     for (;;) {
@@ -818,7 +822,7 @@ ExprPtr Parser::parseComparison() {
             if (peek().isWord("ANY") || peek().isWord("SOME") || peek().isWord("ALL"))
                 fail("ORA-00900: invalid SQL statement");
             left = binary(std::move(left), std::move(op), parseAdditive());
-            continue;
+            break;
         }
         bool negated = false;
         if (t.isWord("NOT") &&
@@ -834,7 +838,7 @@ ExprPtr Parser::parseComparison() {
             e->args.push_back(std::move(left));
             e->end = peek().pos;
             left = std::move(e);
-            continue;
+            break;
         }
         if (peek().isWord("LIKE")) {
             next();
@@ -845,7 +849,7 @@ ExprPtr Parser::parseComparison() {
             if (acceptWord("ESCAPE")) e->args.push_back(parseAdditive());
             e->end = e->args.back()->end;
             left = std::move(e);
-            continue;
+            break;
         }
         if (peek().isWord("BETWEEN")) {
             next();
@@ -857,7 +861,7 @@ ExprPtr Parser::parseComparison() {
             e->args.push_back(parseAdditive());
             e->end = e->args.back()->end;
             left = std::move(e);
-            continue;
+            break;
         }
         if (peek().isWord("IN")) {
             next();
@@ -880,7 +884,7 @@ ExprPtr Parser::parseComparison() {
                 e->args.insert(e->args.begin(), std::move(left));
             e->end = peek().pos;
             left = std::move(e);
-            continue;
+            break;
         }
         if (negated) failHere();
         break;

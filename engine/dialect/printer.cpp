@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/database_error.h"
@@ -300,8 +301,16 @@ std::string Printer::createTable(const Statement& st) {
 
 std::string Printer::select(const Select& s) {
     if (s.block) return block(*s.block, &s.orderBy);
-    std::string op = s.setOp == "MINUS" ? "EXCEPT" : s.setOp;
-    std::string sql = branch(*s.left) + " " + op + " " + branch(*s.right);
+    // a chain of set operators nests on its first branch as deep as it is long: walk down that
+    // spine with a list, then write the branches in their order
+    std::vector<const Select*> spine{&s};
+    for (const Select* x = s.left.get(); !x->block && !x->parenthesized && x->orderBy.empty();
+         x = x->left.get())
+        spine.push_back(x);
+    std::string sql = branch(*spine.back()->left);
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it)
+        sql += " " + ((*it)->setOp == "MINUS" ? std::string("EXCEPT") : (*it)->setOp) + " " +
+               branch(*(*it)->right);
     if (!s.orderBy.empty()) {
         sql += " ORDER BY ";
         for (std::size_t i = 0; i < s.orderBy.size(); ++i)
@@ -462,10 +471,155 @@ std::string Printer::numeric(const Expr& e) {
     return expr(e);
 }
 
-// + - * as calls: exact on integers, decimal on amounts (see SqlFunctions).
-std::string Printer::arith(const Expr& e) {
-    const char* f = e.op == "+" ? "ctb_add(" : e.op == "-" ? "ctb_sub(" : "ctb_mul(";
-    return f + numeric(*e.args[0]) + ", " + numeric(*e.args[1]) + ")";
+namespace {
+
+// SQLite takes at most 127 arguments in a call, nests calls about thirty deep and expressions a
+// thousand deep: long lists go in groups.
+constexpr std::size_t kGroup = 100;
+constexpr std::size_t kConditionGroup = 64;
+
+// (a OP b OP ...) in groups of at most kConditionGroup, a group per level.
+std::string groupedConditions(std::vector<std::string> parts, const std::string& op) {
+    while (parts.size() > 1) {
+        std::vector<std::string> groups;
+        for (std::size_t i = 0; i < parts.size(); i += kConditionGroup) {
+            std::string g = "(";
+            for (std::size_t k = i; k < std::min(parts.size(), i + kConditionGroup); ++k)
+                g += (k > i ? " " + op + " " : "") + parts[k];
+            groups.push_back(g + ")");
+        }
+        parts = std::move(groups);
+    }
+    return parts.front();
+}
+
+// ctb_concat(a, b, ...) in groups (concatenation does not care how it is grouped).
+std::string groupedConcat(std::vector<std::string> parts) {
+    do {
+        std::vector<std::string> groups;
+        for (std::size_t i = 0; i < parts.size(); i += kGroup) {
+            std::string g = "ctb_concat(";
+            for (std::size_t k = i; k < std::min(parts.size(), i + kGroup); ++k)
+                g += (k > i ? ", " : "") + parts[k];
+            groups.push_back(g + ")");
+        }
+        parts = std::move(groups);
+    } while (parts.size() > 1);
+    return parts.front();
+}
+
+std::string chainCall(const std::string& ops, const std::vector<std::string>& terms,
+                      std::size_t from, std::size_t to) {
+    std::string r = "ctb_chain('" + ops.substr(from, to - from) + "'";
+    for (std::size_t k = from; k < to; ++k) r += ", " + terms[k];
+    return r + ")";
+}
+
+// terms[0] ops[1] terms[1] ops[2] ... left to right (ops[0] is the sign of terms[0]). Two terms
+// are one call of ctb_add, ctb_sub, ctb_mul or ctb_div; more, one ctb_chain call per group.
+// Sums of more than a group are added up group by group; products are carried from one group
+// into the next.
+std::string arithmeticChain(std::string ops, std::vector<std::string> terms) {
+    if (terms.size() == 2) {
+        const char* f = ops[1] == '+'   ? "ctb_add("
+                        : ops[1] == '-' ? "ctb_sub("
+                        : ops[1] == '*' ? "ctb_mul("
+                                        : "ctb_div(";
+        return f + terms[0] + ", " + terms[1] + ")";
+    }
+    if (ops[0] == '+' || ops[0] == '-') {
+        while (terms.size() > kGroup) {
+            std::string sums;
+            std::vector<std::string> groups;
+            for (std::size_t i = 0; i < terms.size(); i += kGroup) {
+                groups.push_back(chainCall(ops, terms, i, std::min(terms.size(), i + kGroup)));
+                sums += '+';
+            }
+            ops = std::move(sums);
+            terms = std::move(groups);
+        }
+        return terms.size() == 1 ? terms.front() : chainCall(ops, terms, 0, terms.size());
+    }
+    std::string acc = chainCall(ops, terms, 0, std::min(terms.size(), kGroup));
+    for (std::size_t i = kGroup; i < terms.size(); i += kGroup - 1) {
+        const std::size_t to = std::min(terms.size(), i + kGroup - 1);
+        std::vector<std::string> group{acc};
+        group.insert(group.end(), terms.begin() + static_cast<std::ptrdiff_t>(i),
+                     terms.begin() + static_cast<std::ptrdiff_t>(to));
+        acc = chainCall("*" + ops.substr(i, to - i), group, 0, group.size());
+    }
+    return acc;
+}
+
+}  // namespace
+
+// A binary operation. Chains of one level (a + b - c || d, a * b / c, a AND b AND c) nest on
+// their first operand as deep as they are long; they are walked with a list and written as
+// calls over the whole chain, so that neither this printer nor SQLite's parser goes as deep.
+std::string Printer::binary(const Expr& e) {
+    using K = Expr::Kind;
+    if (e.op == "AND" || e.op == "OR") {
+        std::vector<const Expr*> parts;
+        std::vector<const Expr*> pending{&e};
+        while (!pending.empty()) {
+            const Expr* x = pending.back();
+            pending.pop_back();
+            if (x->kind == K::Binary && x->op == e.op) {
+                pending.push_back(x->args[1].get());
+                pending.push_back(x->args[0].get());
+            } else {
+                parts.push_back(x);
+            }
+        }
+        std::vector<std::string> texts;
+        texts.reserve(parts.size());
+        for (const Expr* p : parts) texts.push_back(expr(*p));
+        return groupedConditions(std::move(texts), e.op);
+    }
+    const Expr& l = *e.args[0];
+    const Expr& r = *e.args[1];
+    if (isComparison(e.op))
+        return "(" + coerced(l, r.type) + " " + e.op + " " + coerced(r, l.type) + ")";
+    const bool additive = e.op == "+" || e.op == "-" || e.op == "||";
+    auto sameLevel = [&](const Expr& x) {
+        if (x.kind != K::Binary) return false;
+        return additive ? x.op == "+" || x.op == "-" || x.op == "||" : x.op == "*" || x.op == "/";
+    };
+    std::vector<const Expr*> spine{&e};
+    while (sameLevel(*spine.back()->args[0])) spine.push_back(spine.back()->args[0].get());
+
+    // bottom-up, a run of operators of one kind at a time
+    struct Operand {
+        std::string text;
+        SqlType type;
+        bool bind;
+    };
+    auto operand = [&](const Expr& x) { return Operand{expr(x), x.type, x.kind == K::Bind}; };
+    auto asNumber = [](const Operand& o) {
+        return o.type == SqlType::Text || o.bind ? "ctb_to_number(" + o.text + ")" : o.text;
+    };
+    auto asText = [](const Operand& o) {
+        return o.type == SqlType::Date ? "ctb_to_char_date(" + o.text + ")" : o.text;
+    };
+    Operand acc = operand(*spine.back()->args[0]);
+    std::size_t i = spine.size();
+    while (i > 0) {
+        if (spine[i - 1]->op == "||") {
+            std::vector<std::string> parts{asText(acc)};
+            for (; i > 0 && spine[i - 1]->op == "||"; --i)
+                parts.push_back(asText(operand(*spine[i - 1]->args[1])));
+            acc = Operand{groupedConcat(std::move(parts)), spine[i]->type, false};
+            continue;
+        }
+        std::string ops(1, additive ? '+' : '*');
+        std::vector<std::string> terms{asNumber(acc)};
+        for (; i > 0 && spine[i - 1]->op != "||"; --i) {
+            ops += spine[i - 1]->op;
+            terms.push_back(asNumber(operand(*spine[i - 1]->args[1])));
+        }
+        acc = Operand{arithmeticChain(std::move(ops), std::move(terms)), spine[i]->type, false};
+    }
+    return acc.text;
 }
 
 std::string Printer::window(const WindowSpec& w) {
@@ -621,38 +775,8 @@ std::string Printer::expr(const Expr& e) {
             if (e.op == "NOT") return "(NOT " + expr(*e.args[0]) + ")";
             if (e.op == "-") return "(- " + numeric(*e.args[0]) + ")";
             return numeric(*e.args[0]);
-        case K::Binary: {
-            const Expr& l = *e.args[0];
-            const Expr& r = *e.args[1];
-            if (e.op == "AND" || e.op == "OR")
-                return "(" + expr(l) + " " + e.op + " " + expr(r) + ")";
-            if (isComparison(e.op))
-                return "(" + coerced(l, r.type) + " " + e.op + " " + coerced(r, l.type) + ")";
-            if (e.op == "/") return "ctb_div(" + numeric(l) + ", " + numeric(r) + ")";
-            if (e.op == "||") {
-                // one call for a whole chain a || b || c
-                std::vector<const Expr*> parts;
-                std::vector<const Expr*> stack{&e};
-                while (!stack.empty()) {
-                    const Expr* x = stack.back();
-                    stack.pop_back();
-                    if (x->kind == K::Binary && x->op == "||" && (x == &e || !x->parenthesized)) {
-                        stack.push_back(x->args[1].get());
-                        stack.push_back(x->args[0].get());
-                    } else {
-                        parts.push_back(x);
-                    }
-                }
-                std::string r2 = "ctb_concat(";
-                for (std::size_t i = 0; i < parts.size(); ++i) {
-                    const Expr& p = *parts[i];
-                    r2 += (i ? ", " : "") +
-                          (p.type == SqlType::Date ? "ctb_to_char_date(" + expr(p) + ")" : expr(p));
-                }
-                return r2 + ")";
-            }
-            return arith(e);
-        }
+        case K::Binary:
+            return binary(e);
         case K::Case: {
             std::string r = "(CASE";
             if (e.operand) r += " " + expr(*e.operand);

@@ -34,7 +34,7 @@ private:
     std::string tableRef(const TableRef& t);
     std::string orderItem(const OrderItem& o, const QueryBlock* qb);
     std::string expr(const Expr& e);
-    std::string arith(const Expr& e);
+    std::string binary(const Expr& e);
     std::string numeric(const Expr& e);
     std::string function(const Expr& e);
     std::string window(const WindowSpec& w);

@@ -190,6 +190,69 @@ void fnDiv(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     });
 }
 
+// ctb_chain(ops, x1, ..., xn): x1 ops[1] x2 ops[2] ... left to right, each step as ctb_add,
+// ctb_sub, ctb_mul or ctb_div takes it (exact while the values stay whole); ops[0] is the sign of
+// x1 ('+' or '-'), or '*' before a product. The printer writes a chain of one level this way.
+void fnChain(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    // a null ends the chain there: the steps after it see a null and convert nothing
+    if (argc < 2 || isNull(argv[1])) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        const std::string ops = text(argv[0]);
+        if (static_cast<int>(ops.size()) != argc - 1)
+            fail("ORA-00909: invalid number of arguments");
+        // the value so far: whole (exact) or a decimal amount
+        bool whole = sqlite3_value_type(argv[1]) == SQLITE_INTEGER;
+        sqlite3_int64 iv = whole ? sqlite3_value_int64(argv[1]) : 0;
+        double dv = whole ? 0 : number(ctx, argv[1]);
+        auto settle = [&](double v) {
+            v = NumberText::normalize(v);
+            whole = std::fabs(v) < 9e15 && v == std::trunc(v);
+            if (whole)
+                iv = static_cast<sqlite3_int64>(v);
+            else
+                dv = v;
+        };
+        if (ops[0] == '-') {
+            if (whole && iv != INT64_MIN)
+                iv = -iv;
+            else
+                settle(-(whole ? static_cast<double>(iv) : dv));
+        }
+        for (int k = 2; k < argc; ++k) {
+            const char op = ops[static_cast<std::size_t>(k - 1)];
+            sqlite3_value* x = argv[k];
+            if (isNull(x)) return sqlite3_result_null(ctx);
+            if (whole && sqlite3_value_type(x) == SQLITE_INTEGER && op != '/') {
+                const sqlite3_int64 b = sqlite3_value_int64(x);
+                sqlite3_int64 r;
+                const bool overflow = op == '+'   ? __builtin_add_overflow(iv, b, &r)
+                                      : op == '-' ? __builtin_sub_overflow(iv, b, &r)
+                                                  : __builtin_mul_overflow(iv, b, &r);
+                if (!overflow) {
+                    iv = r;
+                    continue;
+                }
+            }
+            const double a = whole ? static_cast<double>(iv) : dv;
+            const double b = number(ctx, x);
+            if (op == '+' || op == '-') {
+                const double r = op == '+' ? a + b : a - b;
+                settle(
+                    NumberText::roundDecimal(r, placesFor(std::max(std::fabs(a), std::fabs(b)))));
+            } else if (op == '*') {
+                settle(a * b);
+            } else {
+                if (b == 0) fail("ORA-01476: divisor is equal to zero");
+                settle(a / b);
+            }
+        }
+        if (whole)
+            sqlite3_result_int64(ctx, iv);
+        else
+            resultNumber(ctx, dv);
+    });
+}
+
 void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     const int t = sqlite3_value_type(argv[0]);
@@ -827,6 +890,7 @@ void SqlFunctions::install(sqlite3* db) {
     define(db, "ctb_add", 2, fnAdd);
     define(db, "ctb_sub", 2, fnSub);
     define(db, "ctb_mul", 2, fnMul);
+    define(db, "ctb_chain", -1, fnChain);
     define(db, "ctb_as_date", 1, fnAsDate);
     define(db, "ctb_store_number", 3, fnStoreNumber);
     define(db, "ctb_store_text", 3, fnStoreText);

@@ -12,6 +12,7 @@
 #include "engine/immortal.h"
 #include "engine/name_compare.h"
 #include "engine/sqlite/sqlite_cursor.h"
+#include "engine/sqlite/sqlite_error.h"
 #include "engine/sqlite/statement_translator.h"
 
 namespace engine::sqlite {
@@ -32,7 +33,7 @@ std::unordered_map<sqlite3*, SqliteConnection*>& connections() {
 
 void check(sqlite3* db, int rc) {
     if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw DatabaseError(sqlite3_errmsg(db));
+        throw DatabaseError(SqliteError::serverMessage(db));
 }
 
 void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v) {
@@ -138,7 +139,8 @@ void SqliteConnection::execRaw(const std::string& sql) {
     char* error = nullptr;
     const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
-        std::string message = error ? error : sqlite3_errmsg(db_);
+        std::string message = SqliteError::serverMessage(sqlite3_extended_errcode(db_),
+                                                         error ? error : sqlite3_errmsg(db_));
         sqlite3_free(error);
         throw DatabaseError(message);
     }
@@ -155,8 +157,9 @@ sqlite3_stmt* SqliteConnection::acquire(const std::string& sql) {
     const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
                                       SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) {
+        const std::string message = SqliteError::serverMessage(db_);
         sqlite3_finalize(stmt);
-        throw DatabaseError(sqlite3_errmsg(db_));
+        throw DatabaseError(message);
     }
     if (!stmt) throw DatabaseError("ORA-00900: invalid SQL statement");
     return stmt;
@@ -233,7 +236,7 @@ std::unique_ptr<Cursor> SqliteConnection::execute(std::string_view sql,
             rc = sqlite3_step(stmt);
         } while (rc == SQLITE_ROW);
         if (rc != SQLITE_DONE) {
-            const std::string message = sqlite3_errmsg(db_);
+            const std::string message = SqliteError::serverMessage(db_);
             release(step.sql, stmt);
             throw DatabaseError(message);
         }

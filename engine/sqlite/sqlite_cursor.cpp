@@ -6,6 +6,7 @@
 
 #include "engine/database_error.h"
 #include "engine/sqlite/sqlite_connection.h"
+#include "engine/sqlite/sqlite_error.h"
 
 namespace engine::sqlite {
 namespace {
@@ -89,8 +90,7 @@ bool SqliteCursor::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    const std::string message = sqlite3_errmsg(sqlite3_db_handle(stmt_));
-    throw DatabaseError(message);
+    throw DatabaseError(SqliteError::serverMessage(sqlite3_db_handle(stmt_)));
 }
 
 bool SqliteCursor::next(Value* row) {

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/param_list.h"
@@ -16,10 +16,11 @@ public:
         path_ = dir_ + "/scratch.db";
     }
     ~ScratchFile() {
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        (void)std::system(cmd.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
     }
     const std::string& path() const { return path_; }
+    const std::string& dir() const { return dir_; }
     engine::ParamList params() const {
         return engine::ParamList::fromText("SERVER NAME=" + path_ + "\nCREATE=TRUE");
     }
