@@ -199,10 +199,9 @@ struct ColumnDefinition {
     bool notNull = false;
     bool primaryKey = false;
     bool unique = false;
-    std::vector<Name> references;  // [schema.]table
-    std::vector<Name> referencesColumns;
 };
 
+// Also what a column's own constraint clauses say (the parser moves them here).
 struct TableConstraint {
     std::string kind;  // PRIMARY KEY, UNIQUE, FOREIGN KEY, CHECK
     Name name;
@@ -211,6 +210,7 @@ struct TableConstraint {
     std::vector<Name> referencesColumns;
     ExprPtr check;
     bool onDeleteCascade = false;
+    bool onDeleteSetNull = false;
 };
 
 struct Statement {

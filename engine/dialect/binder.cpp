@@ -168,12 +168,23 @@ void Binder::bindStatement(Statement& st) {
                     Scope empty;
                     bindExpr(*c.defaultValue, empty);
                 }
-                if (!c.references.empty())
-                    c.references = {Name{resolveReferenced(c.references, st), true}};
             }
-            for (auto& c : st.constraints)
+            // checks read the new table's own columns
+            st.table->kind = TableRef::Kind::Table;
+            st.table->physical = physicalName(st.table->name);
+            st.table->sqlAlias = st.table->physical;
+            for (const auto& c : st.columnDefs)
+                st.table->columns.push_back(
+                    Catalog::declaredColumn(c.name.text, lower(c.name.text), c.typeName));
+            for (auto& c : st.constraints) {
                 if (!c.references.empty())
                     c.references = {Name{resolveReferenced(c.references, st), true}};
+                if (c.check) {
+                    Scope scope;
+                    scope.items.push_back(st.table.get());
+                    bindExpr(*c.check, scope);
+                }
+            }
             if (st.select) bindSelect(*st.select, nullptr);
             break;
         case K::CreateIndex: {

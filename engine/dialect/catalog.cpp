@@ -72,6 +72,16 @@ const std::vector<SourceColumn>* Catalog::columns(const std::string& physical) {
     return slot ? &*slot : nullptr;
 }
 
+SourceColumn Catalog::declaredColumn(std::string name, std::string physical,
+                                     std::string_view declared) {
+    SourceColumn c;
+    c.name = std::move(name);
+    c.physical = std::move(physical);
+    c.type = typeOfDeclared(declared);
+    declaredSize(declared, c);
+    return c;
+}
+
 bool Catalog::indexExists(const std::string& physical) {
     sqlite3_stmt* st = nullptr;
     bool found = false;

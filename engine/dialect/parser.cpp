@@ -364,6 +364,8 @@ void Parser::parseColumnDefinition(Statement& st) {
     ColumnDefinition col;
     col.name = parseName();
     col.typeName = parseTypeName();
+    // a named constraint of the column goes with the table's, under its name
+    Name constraintName;
     for (;;) {
         if (acceptWord("DEFAULT")) {
             col.defaultValue = parseAdditive();
@@ -372,33 +374,57 @@ void Parser::parseColumnDefinition(Statement& st) {
             col.notNull = true;
         } else if (acceptWord("NULL")) {
         } else if (acceptWord("CONSTRAINT")) {
-            parseName();
-        } else if (acceptWord("PRIMARY")) {
-            expectWord("KEY");
-            col.primaryKey = true;
-        } else if (acceptWord("UNIQUE")) {
-            col.unique = true;
+            constraintName = parseName();
+            continue;
+        } else if (peek().isWord("PRIMARY") || peek().isWord("UNIQUE")) {
+            const bool primary = acceptWord("PRIMARY");
+            if (primary)
+                expectWord("KEY");
+            else
+                next();
+            if (constraintName.text.empty()) {
+                (primary ? col.primaryKey : col.unique) = true;
+            } else {
+                TableConstraint c;
+                c.kind = primary ? "PRIMARY KEY" : "UNIQUE";
+                c.name = constraintName;
+                c.columns.push_back(col.name);
+                st.constraints.push_back(std::move(c));
+            }
         } else if (acceptWord("REFERENCES")) {
-            col.references = parseQualifiedName();
+            TableConstraint c;
+            c.kind = "FOREIGN KEY";
+            c.name = constraintName;
+            c.columns.push_back(col.name);
+            c.references = parseQualifiedName();
             if (acceptSymbol("(")) {
-                col.referencesColumns.push_back(parseName());
+                c.referencesColumns.push_back(parseName());
                 expectSymbol(")");
             }
             if (acceptWord("ON")) {
                 expectWord("DELETE");
-                if (!acceptWord("CASCADE")) {
+                if (acceptWord("CASCADE")) {
+                    c.onDeleteCascade = true;
+                } else {
                     expectWord("SET");
                     expectWord("NULL");
+                    c.onDeleteSetNull = true;
                 }
             }
+            st.constraints.push_back(std::move(c));
         } else if (acceptWord("CHECK")) {
+            TableConstraint c;
+            c.kind = "CHECK";
+            c.name = constraintName;
             expectSymbol("(");
-            parseExpr();  // checks are the server's business; not enforced here
+            c.check = parseExpr();
             expectSymbol(")");
+            st.constraints.push_back(std::move(c));
         } else if (acceptWord("ENABLE") || acceptWord("DISABLE")) {
         } else {
             break;
         }
+        constraintName = Name{};
     }
     st.columnDefs.push_back(std::move(col));
 }
@@ -433,6 +459,7 @@ void Parser::parseTableConstraint(Statement& st) {
             } else {
                 expectWord("SET");
                 expectWord("NULL");
+                c.onDeleteSetNull = true;
             }
         }
     } else if (acceptWord("CHECK")) {

@@ -121,26 +121,25 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
                     for (const auto& c : t.columns)
                         if (c.name == n.text) targets.push_back(&c);
             }
-            std::string sql = "INSERT INTO " + quoteIdentifier(t.physical) + " (";
-            for (std::size_t i = 0; i < targets.size(); ++i)
-                sql += (i ? ", " : "") + quoteIdentifier(targets[i]->physical);
-            sql += ") ";
             if (st.select) {
                 if (st.select->output.size() > targets.size())
                     throw DatabaseError("ORA-00913: too many values");
                 if (st.select->output.size() < targets.size())
                     throw DatabaseError("ORA-00947: not enough values");
-                sql += select(*st.select);
-            } else {
-                const auto& row = st.values.front();
-                if (row.size() > targets.size()) throw DatabaseError("ORA-00913: too many values");
-                if (row.size() < targets.size())
-                    throw DatabaseError("ORA-00947: not enough values");
-                sql += "VALUES (";
-                for (std::size_t i = 0; i < row.size(); ++i)
-                    sql += (i ? ", " : "") + assigned(*row[i], *targets[i], t.physical);
-                sql += ")";
+                addStep(out, insertSelect(t.physical, targets, *st.select));
+                return;
             }
+            std::string sql = "INSERT INTO " + quoteIdentifier(t.physical) + " (";
+            for (std::size_t i = 0; i < targets.size(); ++i)
+                sql += (i ? ", " : "") + quoteIdentifier(targets[i]->physical);
+            sql += ") ";
+            const auto& row = st.values.front();
+            if (row.size() > targets.size()) throw DatabaseError("ORA-00913: too many values");
+            if (row.size() < targets.size()) throw DatabaseError("ORA-00947: not enough values");
+            sql += "VALUES (";
+            for (std::size_t i = 0; i < row.size(); ++i)
+                sql += (i ? ", " : "") + assigned(*row[i], *targets[i], t.physical);
+            sql += ")";
             addStep(out, std::move(sql));
             return;
         }
@@ -169,13 +168,19 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
             addStep(out, std::move(sql));
             return;
         }
-        case K::CreateTable:
+        case K::CreateTable: {
             addStep(out, createTable(st));
-            if (st.select)
-                addStep(out, "INSERT INTO " +
-                                 quoteIdentifier(Binder::physicalName(st.table->name)) + " " +
-                                 select(*st.select));
+            if (!st.select) return;
+            // the rows go in as into any table of those columns
+            std::vector<SourceColumn> columns;
+            for (const auto& c : st.select->output)
+                columns.push_back(
+                    Catalog::declaredColumn(c.name, lower(c.name), declaredType(c.type)));
+            std::vector<const SourceColumn*> targets;
+            for (const auto& c : columns) targets.push_back(&c);
+            addStep(out, insertSelect(Binder::physicalName(st.table->name), targets, *st.select));
             return;
+        }
         case K::CreateIndex: {
             std::string sql = std::string("CREATE ") + (st.unique ? "UNIQUE " : "") + "INDEX " +
                               quoteIdentifier(Binder::physicalName(st.indexName)) + " ON " +
@@ -233,31 +238,55 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
     }
 }
 
+// The declared type of a column that a query's result column of type `t` creates.
+std::string Printer::declaredType(SqlType t) {
+    switch (t) {
+        case SqlType::Number:
+            return "NUMBER";
+        case SqlType::Date:
+            return "DATE";
+        case SqlType::Clob:
+            return "CLOB";
+        case SqlType::Blob:
+            return "BLOB";
+        default:
+            return "VARCHAR2(4000)";
+    }
+}
+
+// INSERT INTO table (columns) of a query's rows, each value converted and checked as a stored
+// value is (see assigned()). The query's columns are renamed by position first: their own names
+// may repeat.
+std::string Printer::insertSelect(const std::string& table,
+                                  const std::vector<const SourceColumn*>& targets,
+                                  const Select& rows) {
+    TableRef source;
+    source.sqlAlias = "ctb_rows";
+    std::string with = "WITH " + quoteIdentifier(source.sqlAlias) + " (";
+    std::string sql = "INSERT INTO " + quoteIdentifier(table) + " (";
+    std::string values;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        Expr value;
+        value.kind = Expr::Kind::Column;
+        value.source = &source;
+        value.physical = "c" + std::to_string(i + 1);
+        value.type = rows.output[i].type;
+        with += (i ? ", " : "") + quoteIdentifier(value.physical);
+        sql += (i ? ", " : "") + quoteIdentifier(targets[i]->physical);
+        values += (i ? ", " : "") + assigned(value, *targets[i], table);
+    }
+    return with + ") AS (" + select(rows) + ") " + sql + ") SELECT " + values + " FROM " +
+           quoteIdentifier(source.sqlAlias);
+}
+
 std::string Printer::createTable(const Statement& st) {
     const std::string physical = Binder::physicalName(st.table->name);
     std::string sql = "CREATE TABLE " + quoteIdentifier(physical) + " (";
     bool first = true;
     if (st.select) {
         for (const auto& c : st.select->output) {
-            std::string type;
-            switch (c.type) {
-                case SqlType::Number:
-                    type = "NUMBER";
-                    break;
-                case SqlType::Date:
-                    type = "DATE";
-                    break;
-                case SqlType::Clob:
-                    type = "CLOB";
-                    break;
-                case SqlType::Blob:
-                    type = "BLOB";
-                    break;
-                default:
-                    type = "VARCHAR2(4000)";
-                    break;
-            }
-            sql += (first ? "" : ", ") + quoteIdentifier(lower(c.name)) + " " + type;
+            sql +=
+                (first ? "" : ", ") + quoteIdentifier(lower(c.name)) + " " + declaredType(c.type);
             first = false;
         }
         return sql + ")";
@@ -269,16 +298,18 @@ std::string Printer::createTable(const Statement& st) {
         if (c.notNull) sql += " NOT NULL";
         if (c.unique) sql += " UNIQUE";
         if (c.defaultValue) sql += " DEFAULT (" + expr(*c.defaultValue) + ")";
-        if (!c.references.empty()) {
-            sql += " REFERENCES " + quoteIdentifier(c.references[0].text);
-            if (!c.referencesColumns.empty())
-                sql += " (" + quoteIdentifier(lower(c.referencesColumns[0].text)) + ")";
-        }
     }
-    if (!bindings_.empty())
-        throw DatabaseError("ORA-01027: bind variables not allowed for data definition operations");
+    int unnamed = 0;
     for (const auto& k : st.constraints) {
-        if (k.kind == "CHECK") continue;  // checks stay with the server's own schema tools
+        if (k.kind == "CHECK") {
+            // the server names a constraint that was given no name; its messages name it
+            const std::string name = k.name.text.empty()
+                                         ? "sys_c_" + physical.substr(physical.rfind('.') + 1) +
+                                               "_" + std::to_string(++unnamed)
+                                         : lower(k.name.text);
+            sql += ", CONSTRAINT " + quoteIdentifier(name) + " CHECK (" + expr(*k.check) + ")";
+            continue;
+        }
         auto list = [&](const std::vector<Name>& names) {
             std::string r = "(";
             for (std::size_t i = 0; i < names.size(); ++i)
@@ -292,8 +323,11 @@ std::string Printer::createTable(const Statement& st) {
             sql += " REFERENCES " + quoteIdentifier(k.references[0].text);
             if (!k.referencesColumns.empty()) sql += " " + list(k.referencesColumns);
             if (k.onDeleteCascade) sql += " ON DELETE CASCADE";
+            if (k.onDeleteSetNull) sql += " ON DELETE SET NULL";
         }
     }
+    if (!bindings_.empty())
+        throw DatabaseError("ORA-01027: bind variables not allowed for data definition operations");
     return sql + ")";
 }
 

@@ -42,6 +42,9 @@ private:
     std::string coerced(const Expr& e, SqlType other);
     std::string assigned(const Expr& e, const SourceColumn& column, const std::string& table);
     std::string createTable(const Statement& st);
+    static std::string declaredType(SqlType t);
+    std::string insertSelect(const std::string& table,
+                             const std::vector<const SourceColumn*>& targets, const Select& rows);
     std::string placeholder(sqlite::Binding binding);
 
     sqlite3* db_;

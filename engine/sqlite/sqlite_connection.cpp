@@ -214,6 +214,9 @@ std::unique_ptr<Cursor> SqliteConnection::execute(std::string_view sql,
     if (!translated || translated->steps.empty())
         throw DatabaseError("ORA-00900: invalid SQL statement");
     const auto& steps = translated->steps;
+    // What the server runs as one statement is all or nothing: several steps run inside a
+    // savepoint, undone when one of them fails.
+    StatementSavepoint savepoint(*this, steps.size() > 1);
     long long changed = 0;
     bool anyChange = false;
     for (std::size_t s = 0; s < steps.size(); ++s) {
@@ -228,6 +231,7 @@ std::unique_ptr<Cursor> SqliteConnection::execute(std::string_view sql,
         const bool last = s + 1 == steps.size();
         if (last && sqlite3_column_count(stmt) > 0) {
             rowsAffected_ = anyChange ? changed : rowsAffected_;
+            savepoint.release();
             return std::make_unique<SqliteCursor>(*this, step.sql, stmt, step.columns, myTime);
         }
         int rc;
@@ -246,8 +250,29 @@ std::unique_ptr<Cursor> SqliteConnection::execute(std::string_view sql,
         }
         release(step.sql, stmt);
     }
+    savepoint.release();
     if (anyChange) rowsAffected_ = changed;
     return nullptr;
+}
+
+SqliteConnection::StatementSavepoint::StatementSavepoint(SqliteConnection& connection, bool open)
+    : connection_(connection), open_(open) {
+    if (open_) connection_.execRaw("SAVEPOINT ctb_statement");
+}
+
+SqliteConnection::StatementSavepoint::~StatementSavepoint() {
+    if (!open_) return;
+    // A step failed: undo the steps before it. The savepoint is gone already when a step ended
+    // the transaction itself.
+    if (sqlite3_get_autocommit(connection_.db_)) return;
+    sqlite3_exec(connection_.db_, "ROLLBACK TO ctb_statement; RELEASE ctb_statement", nullptr,
+                 nullptr, nullptr);
+}
+
+void SqliteConnection::StatementSavepoint::release() {
+    if (!open_) return;
+    open_ = false;
+    if (!sqlite3_get_autocommit(connection_.db_)) connection_.execRaw("RELEASE ctb_statement");
 }
 
 std::vector<std::vector<Value>> SqliteConnection::query(std::string_view sql,
