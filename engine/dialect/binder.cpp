@@ -1,6 +1,8 @@
 #include "engine/dialect/binder.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 
 #include "engine/database_error.h"
 #include "engine/dialect/builtin_function.h"
@@ -765,9 +767,13 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
         case K::Bind:
             e.type = SqlType::Unknown;
             return;
-        case K::Number:
+        case K::Number: {
+            // the server's numbers stop short of 1e126
+            const double v = std::strtod(e.op.c_str(), nullptr);
+            if (!(std::fabs(v) < 1e126)) throw DatabaseError("ORA-01426: numeric overflow");
             e.type = SqlType::Number;
             return;
+        }
         case K::String:
             e.type = SqlType::Text;
             return;

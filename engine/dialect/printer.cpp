@@ -651,7 +651,10 @@ std::string Printer::binary(const Expr& e) {
             ops += spine[i - 1]->op;
             terms.push_back(asNumber(operand(*spine[i - 1]->args[1])));
         }
-        acc = Operand{arithmeticChain(std::move(ops), std::move(terms)), spine[i]->type, false};
+        std::string text = arithmeticChain(std::move(ops), std::move(terms));
+        // a date moved by a number of days stays within the server's calendar
+        if (spine[i]->type == SqlType::Date) text = "ctb_valid_date(" + text + ")";
+        acc = Operand{std::move(text), spine[i]->type, false};
     }
     return acc.text;
 }

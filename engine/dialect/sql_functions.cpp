@@ -106,7 +106,11 @@ void resultText(sqlite3_context* ctx, const std::string& s) {
         sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
+// The server's numbers stop short of 1e126: beyond is its numeric overflow.
+constexpr double kNumberLimit = 1e126;
+
 void resultNumber(sqlite3_context* ctx, double v) {
+    if (!(std::fabs(v) < kNumberLimit)) fail("ORA-01426: numeric overflow");
     v = NumberText::normalize(v);
     if (std::fabs(v) < 9e15 && v == std::trunc(v))
         sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v));
@@ -148,6 +152,14 @@ int placesFor(double m) {
     return 14 - static_cast<int>(std::floor(std::log10(m)));
 }
 
+// a + b rounded to the precision of the larger operand, so that amounts that cancel give 0 as
+// the server's decimal numbers do. Whole numbers add exactly (as exactly as a double holds them).
+double decimalSum(double a, double b) {
+    const double r = a + b;
+    if (a == std::trunc(a) && b == std::trunc(b)) return r;
+    return NumberText::roundDecimal(r, placesFor(std::max(std::fabs(a), std::fabs(b))));
+}
+
 // a + b (or a - b) rounded to the precision of the larger operand, so that amounts that
 // cancel give 0 as the server's decimal numbers do.
 void addImpl(sqlite3_context* ctx, sqlite3_value** argv, int sign) {
@@ -161,9 +173,7 @@ void addImpl(sqlite3_context* ctx, sqlite3_value** argv, int sign) {
     }
     guarded(ctx, [&] {
         const double a = number(ctx, argv[0]), b = number(ctx, argv[1]);
-        const double r = sign > 0 ? a + b : a - b;
-        resultNumber(ctx,
-                     NumberText::roundDecimal(r, placesFor(std::max(std::fabs(a), std::fabs(b)))));
+        resultNumber(ctx, decimalSum(a, sign > 0 ? b : -b));
     });
 }
 
@@ -205,6 +215,7 @@ void fnChain(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_int64 iv = whole ? sqlite3_value_int64(argv[1]) : 0;
         double dv = whole ? 0 : number(ctx, argv[1]);
         auto settle = [&](double v) {
+            if (!(std::fabs(v) < kNumberLimit)) fail("ORA-01426: numeric overflow");
             v = NumberText::normalize(v);
             whole = std::fabs(v) < 9e15 && v == std::trunc(v);
             if (whole)
@@ -236,9 +247,7 @@ void fnChain(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             const double a = whole ? static_cast<double>(iv) : dv;
             const double b = number(ctx, x);
             if (op == '+' || op == '-') {
-                const double r = op == '+' ? a + b : a - b;
-                settle(
-                    NumberText::roundDecimal(r, placesFor(std::max(std::fabs(a), std::fabs(b)))));
+                settle(decimalSum(a, op == '+' ? b : -b));
             } else if (op == '*') {
                 settle(a * b);
             } else {
@@ -250,6 +259,20 @@ void fnChain(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             sqlite3_result_int64(ctx, iv);
         else
             resultNumber(ctx, dv);
+    });
+}
+
+// A date that arithmetic made: within the server's calendar (4712 BC to 9999 AD) or ORA-01841.
+void fnValidDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        static const double first = Calendar::fromParts({-4712, 1, 1, 0, 0, 0});
+        static const double last = Calendar::fromParts({9999, 12, 31, 23, 59, 59});
+        // to the second, as the server keeps dates
+        const double d = std::round(number(ctx, argv[0]) * 86400.0);
+        if (!(d >= std::round(first * 86400.0) && d <= std::round(last * 86400.0)))
+            fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+        sqlite3_result_value(ctx, argv[0]);
     });
 }
 
@@ -842,7 +865,9 @@ void sumValue(sqlite3_context* ctx) {
     auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
     if (!s || s->count == 0) return sqlite3_result_null(ctx);
     if (s->allIntegers == 0 && !s->overflow) return sqlite3_result_int64(ctx, s->isum);
-    resultNumber(ctx, NumberText::roundDecimal(s->sum + s->compensation, placesFor(s->maxAbs)));
+    guarded(ctx, [&] {
+        resultNumber(ctx, NumberText::roundDecimal(s->sum + s->compensation, placesFor(s->maxAbs)));
+    });
 }
 
 // The value of a single-row subquery: a second row is the server's ORA-01427.
@@ -891,6 +916,7 @@ void SqlFunctions::install(sqlite3* db) {
     define(db, "ctb_sub", 2, fnSub);
     define(db, "ctb_mul", 2, fnMul);
     define(db, "ctb_chain", -1, fnChain);
+    define(db, "ctb_valid_date", 1, fnValidDate);
     define(db, "ctb_as_date", 1, fnAsDate);
     define(db, "ctb_store_number", 3, fnStoreNumber);
     define(db, "ctb_store_text", 3, fnStoreText);

@@ -83,7 +83,8 @@ SqliteConnection::SqliteConnection(const std::string& path, bool create) {
         SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        const std::string reason =
+            db_ ? SqliteError::serverMessage(db_) : "ORA-04030: out of process memory";
         sqlite3_close_v2(db_);
         db_ = nullptr;
         if (rc == SQLITE_CANTOPEN)
@@ -139,9 +140,8 @@ void SqliteConnection::execRaw(const std::string& sql) {
     char* error = nullptr;
     const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
-        std::string message = SqliteError::serverMessage(sqlite3_extended_errcode(db_),
-                                                         error ? error : sqlite3_errmsg(db_));
         sqlite3_free(error);
+        const std::string message = SqliteError::serverMessage(db_, sql);
         throw DatabaseError(message);
     }
 }
@@ -157,7 +157,7 @@ sqlite3_stmt* SqliteConnection::acquire(const std::string& sql) {
     const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
                                       SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) {
-        const std::string message = SqliteError::serverMessage(db_);
+        const std::string message = SqliteError::serverMessage(db_, sql);
         sqlite3_finalize(stmt);
         throw DatabaseError(message);
     }
@@ -240,8 +240,13 @@ std::unique_ptr<Cursor> SqliteConnection::execute(std::string_view sql,
             rc = sqlite3_step(stmt);
         } while (rc == SQLITE_ROW);
         if (rc != SQLITE_DONE) {
-            const std::string message = SqliteError::serverMessage(db_);
+            std::string message = SqliteError::serverMessage(db_, step.sql);
+            const bool foreignKey = sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_FOREIGNKEY;
             release(step.sql, stmt);
+            if (foreignKey) {
+                const std::string named = brokenForeignKey(step, params);
+                if (!named.empty()) message = named;
+            }
             throw DatabaseError(message);
         }
         if (!sqlite3_stmt_readonly(stmt)) {
@@ -253,6 +258,33 @@ std::unique_ptr<Cursor> SqliteConnection::execute(std::string_view sql,
     savepoint.release();
     if (anyChange) rowsAffected_ = changed;
     return nullptr;
+}
+
+// SQLite does not tell which foreign key a statement broke: the statement runs again with the
+// checks deferred, the keys are looked at, and everything it did is undone.
+std::string SqliteConnection::brokenForeignKey(const TranslatedStep& step,
+                                               const std::vector<BoundParam>& params) {
+    if (sqlite3_exec(db_, "SAVEPOINT ctb_diagnosis; PRAGMA defer_foreign_keys = ON", nullptr,
+                     nullptr, nullptr) != SQLITE_OK)
+        return {};
+    std::string message;
+    sqlite3_stmt* stmt = nullptr;
+    try {
+        stmt = acquire(step.sql);
+        bind(stmt, step, params);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (rc == SQLITE_DONE) message = SqliteError::brokenForeignKey(db_, step.sql);
+    } catch (...) {
+        message.clear();
+    }
+    if (stmt) release(step.sql, stmt);
+    sqlite3_exec(db_,
+                 "PRAGMA defer_foreign_keys = OFF; ROLLBACK TO ctb_diagnosis; "
+                 "RELEASE ctb_diagnosis",
+                 nullptr, nullptr, nullptr);
+    return message;
 }
 
 SqliteConnection::StatementSavepoint::StatementSavepoint(SqliteConnection& connection, bool open)

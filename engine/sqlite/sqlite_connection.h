@@ -77,6 +77,8 @@ private:
     void release(const std::string& sql, sqlite3_stmt* stmt);
     void bind(sqlite3_stmt* stmt, const TranslatedStep& step,
               const std::vector<BoundParam>& params);
+    // The server's message naming the foreign key that `step` broke; empty when not found.
+    std::string brokenForeignKey(const TranslatedStep& step, const std::vector<BoundParam>& params);
 
     sqlite3* db_ = nullptr;
     ServerState state_;

@@ -162,8 +162,10 @@ TEST_F(WriteTest, ColumnReferencesKeepTheirDeleteRuleAndChecksAreEnforced) {
     run("insert into p values (2)");
     run("insert into c values (1, 2, 5)");
     // k > 0 and k < 100 both refuse their values; null passes a check
-    EXPECT_NE(errorOf([&] { run("insert into c values (1, 2, -5)"); }), "(no error)");
-    EXPECT_NE(errorOf([&] { run("insert into c values (1, 2, 100)"); }), "(no error)");
+    EXPECT_EQ(errorOf([&] { run("insert into c values (1, 2, -5)"); }),
+              "ORA-02290: check constraint (SYS_C_C_1) violated");
+    EXPECT_EQ(errorOf([&] { run("insert into c values (1, 2, 100)"); }),
+              "ORA-02290: check constraint (CK_C_K) violated");
     run("insert into c values (1, 2, null)");
     EXPECT_EQ(rows("select count(*) from c"), std::vector<std::string>{"2"});
     // deleting 2 empties q_id; deleting 1 removes the rows

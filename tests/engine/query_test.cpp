@@ -187,7 +187,7 @@ TEST_F(QueryTest, NavigationAndCachedEdits) {
 TEST_F(QueryTest, ErrorsCarryTheServerTextAndLeaveTheQueryClosed) {
     Query q;
     q.setSql("select nope from t");
-    EXPECT_EQ(errorOf([&] { q.open(); }), "no such column: nope");
+    EXPECT_EQ(errorOf([&] { q.open(); }), "ORA-00904: \"NOPE\": invalid identifier");
     EXPECT_FALSE(q.active());
     EXPECT_EQ(db.datasetCount(), 0u);
     q.setSql("delete from t where n = 1");
