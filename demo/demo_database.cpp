@@ -9,11 +9,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "demo/demo_generator.h"
 #include "engine/database_error.h"
 #include "engine/sqlite/sqlite_connection.h"
-#include "demo/demo_generator.h"
-#include "suite/settings_file.h"
 #include "suite/schema.h"
+#include "suite/settings_file.h"
 
 namespace demo {
 
@@ -74,6 +74,13 @@ void createDemoDatabase(const std::string& path, int scale, std::uint64_t seed) 
         throw engine::DatabaseError("O arquivo " + settings +
                                     " já existe; o banco de demonstração não o substitui.");
     }
+    // The database holds password hashes: the file is its owner's from its first byte, and the
+    // journal SQLite writes beside it takes the file's permissions.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw engine::DatabaseError("Não foi possível criar o banco de demonstração " + path +
+                                    ": " + std::strerror(errno));
+    ::close(fd);
     bool settingsWritten = false;
     try {
         {
@@ -87,8 +94,6 @@ void createDemoDatabase(const std::string& path, int scale, std::uint64_t seed) 
             writeSettings(settings, logins);
             settingsWritten = true;
         }
-        // The database holds password hashes: keep it to its owner as well.
-        ::chmod(path.c_str(), 0600);
     } catch (...) {
         removeQuietly(path);
         removeQuietly(path + "-journal");

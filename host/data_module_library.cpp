@@ -42,17 +42,6 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-// The role password travels as a quoted identifier: doubled inner quotes.
-std::string quotedPassword(const std::string& password) {
-    std::string out = "\"";
-    for (char c : password) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
-
 }  // namespace
 
 int parseLanguage(const std::optional<std::string>& text) {
@@ -144,7 +133,9 @@ void TDataModule_Library::Database1AfterConnect(engine::Database& sender) {
     engine::Query q("Data_Base");
     if (settings_.rolePassword()) {
         const std::string& secret = *settings_.rolePassword();
-        q.addSql("SET ROLE TAVRO_USER IDENTIFIED BY " + quotedPassword(secret));
+        // bound: the secret never becomes part of a statement's text
+        q.addSql("SET ROLE TAVRO_USER IDENTIFIED BY :senha_papel");
+        q.paramByName("senha_papel").setText(secret);
         try {
             q.execute();
         } catch (const engine::DatabaseError& e) {

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/database_error.h"
+#include "engine/private_file.h"
+
 namespace suite {
 
 std::string settingsPathFor(const std::string& databasePath) {
@@ -13,11 +16,23 @@ std::string settingsPathFor(const std::string& databasePath) {
 }
 
 std::optional<engine::ParamList> readSettingsFor(const std::string& databasePath) {
-    std::ifstream in(settingsPathFor(databasePath), std::ios::binary);
+    return readSettingsFile(settingsPathFor(databasePath));
+}
+
+std::optional<engine::ParamList> readSettingsFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
-    return engine::ParamList::fromText(text.str());
+    auto params = engine::ParamList::fromText(text.str());
+    if (holdsSecrets(params))
+        if (auto refusal = engine::PrivateFile::refusal(path))
+            throw engine::DatabaseError(*refusal);
+    return params;
+}
+
+bool holdsSecrets(const engine::ParamList& params) {
+    return !params.valueOr("PASSWORD", "").empty() || !params.valueOr("ROLE PASSWORD", "").empty();
 }
 
 }  // namespace suite

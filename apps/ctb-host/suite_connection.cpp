@@ -1,8 +1,7 @@
 #include "suite_connection.h"
 
 #include <QFileInfo>
-#include <fstream>
-#include <sstream>
+#include <exception>
 #include <vector>
 
 #include "engine/param_list.h"
@@ -15,13 +14,16 @@ std::string SuiteConnection::settingsPathFor(const std::string& databasePath) {
 }
 
 QString SuiteConnection::readLogin(const std::string& settingsPath, Login& login) {
-    std::ifstream in(settingsPath, std::ios::binary);
-    if (!in)
+    std::optional<engine::ParamList> read;
+    try {
+        read = suite::readSettingsFile(settingsPath);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    if (!read)
         return QString::fromUtf8("Não foi possível ler as configurações de acesso: %1")
             .arg(QString::fromStdString(settingsPath));
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto params = engine::ParamList::fromText(text.str());
+    const engine::ParamList& params = *read;
     login.user = params.valueOr("USER NAME", "");
     login.password = params.valueOr("PASSWORD", "");
     login.rolePassword = params.value("ROLE PASSWORD");
@@ -51,15 +53,11 @@ QString SuiteConnection::open(const std::string& databasePath, const Login& logi
     path_ = databasePath;
     login_ = login;
     if (login.rolePassword) {
-        // A role password cannot be bound: it travels as a quoted identifier.
-        std::string quoted = "\"";
-        for (char c : *login.rolePassword) {
-            if (c == '"') quoted += '"';
-            quoted += c;
-        }
-        quoted += '"';
-        const std::string setRole = "SET ROLE TAVRO_USER IDENTIFIED BY " + quoted;
-        if (ctb_execute(handle_, setRole.c_str(), nullptr, nullptr, 0) != 0) {
+        // bound: the secret never becomes part of a statement's text
+        const char* names[] = {"senha_papel"};
+        const char* values[] = {login.rolePassword->c_str()};
+        if (ctb_execute(handle_, "SET ROLE TAVRO_USER IDENTIFIED BY :senha_papel", names, values,
+                        1) != 0) {
             QString e = lastError();
             close();
             return e;

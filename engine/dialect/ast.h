@@ -246,6 +246,7 @@ struct Statement {
     ExprPtr call;                                  // Call
     std::string role;                              // SET ROLE
     std::string password;                          // SET ROLE ... IDENTIFIED BY
+    std::string passwordBind;                      // ... IDENTIFIED BY :name
     std::vector<OrderItem> indexColumns;
 };
 

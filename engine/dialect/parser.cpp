@@ -231,8 +231,11 @@ std::unique_ptr<Statement> Parser::parseSetRole() {
     }
     if (!acceptWord("BY")) fail("ORA-00924: missing BY keyword");
     const Token& p = peek();
-    // The password keeps its letter case as written; it never appears in a message.
-    if (p.kind == TokenKind::QuotedIdentifier) {
+    // The password keeps its letter case as written; it never appears in a message. Bound
+    // (:name), it stays out of the statement's text.
+    if (p.kind == TokenKind::Bind) {
+        st->passwordBind = p.text;
+    } else if (p.kind == TokenKind::QuotedIdentifier) {
         st->password = p.text;
     } else if (p.kind == TokenKind::Identifier || p.kind == TokenKind::Number) {
         st->password = std::string(sql_.substr(p.pos, p.end - p.pos));

@@ -221,7 +221,10 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
             if (!def) throw DatabaseError("ORA-01919: role '" + st.role + "' does not exist");
             const std::string role = placeholder(sqlite::Binding{"", Value::fromText(st.role)});
             const std::string password = placeholder(
-                sqlite::Binding{"", st.password.empty() ? Value() : Value::fromText(st.password)});
+                !st.passwordBind.empty()
+                    ? sqlite::Binding{upper(st.passwordBind), Value()}
+                    : sqlite::Binding{
+                          "", st.password.empty() ? Value() : Value::fromText(st.password)});
             addStep(out, "SELECT " + routineFunctionName(def->name) + "(" + role + ", " + password +
                              ")");
             addStep(out, kNoop);

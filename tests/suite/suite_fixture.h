@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -27,10 +28,11 @@ public:
         dir_ = mkdtemp(pattern);
     }
     ~ScratchDir() {
-        const std::string cmd = "rm -rf '" + dir_ + "'";
-        (void)std::system(cmd.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
     }
     std::string file(const std::string& name) const { return dir_ + "/" + name; }
+    const std::string& path() const { return dir_; }
 
 private:
     std::string dir_;
