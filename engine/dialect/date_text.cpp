@@ -31,6 +31,7 @@ const char* const kElements[] = {"YYYY", "RRRR", "MONTH", "HH24", "HH12", "YYY",
 struct Piece {
     std::string element;  // empty for literal text
     std::string literal;
+    std::string written{};  // the element as the mask writes it: its case is the words' case
 };
 
 std::vector<Piece> splitFormat(std::string_view fmtIn, bool& fm) {
@@ -57,6 +58,7 @@ std::vector<Piece> splitFormat(std::string_view fmtIn, bool& fm) {
             const std::size_t n = std::char_traits<char>::length(e);
             if (fmt.compare(i, n, e) == 0) {
                 out.push_back({e, ""});
+                out.back().written = std::string(fmtIn.substr(i, n));
                 i += n;
                 matched = true;
                 break;
@@ -84,10 +86,19 @@ int dayOfWeek(double days) {  // 0 Sunday
     return static_cast<int>(((d - 1) % 7 + 7) % 7);  // 1899-12-31 was a Sunday
 }
 
-std::string caseLike(const std::string& word, const std::string& element) {
-    // MON -> JAN, Mon -> Jan, mon -> jan (by the case of the element's first two letters)
-    (void)element;
-    return word;
+// A spelled word in the case of its element: MON -> JAN, Mon -> Jan, mon -> jan. A first letter
+// in lower case makes the word lower case; a capital followed by a small letter, capitalised;
+// otherwise capitals.
+std::string caseLike(const std::string& word, const std::string& written) {
+    auto isLower = [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; };
+    std::string r = word;
+    if (!written.empty() && isLower(written[0])) {
+        for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (written.size() > 1 && isLower(written[1])) {
+        for (std::size_t i = 1; i < r.size(); ++i)
+            r[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(r[i])));
+    }
+    return r;
 }
 
 }  // namespace
@@ -112,9 +123,9 @@ std::string DateText::format(double days, std::string_view fmt) {
         else if (e == "MM")
             out += pad(p.month, 2, fm);
         else if (e == "MON")
-            out += caseLike(std::string(kMonths[p.month - 1]).substr(0, 3), e);
+            out += caseLike(std::string(kMonths[p.month - 1]).substr(0, 3), piece.written);
         else if (e == "MONTH") {
-            std::string m = kMonths[p.month - 1];
+            std::string m = caseLike(kMonths[p.month - 1], piece.written);
             if (!fm) m.resize(9, ' ');
             out += m;
         } else if (e == "DD")
@@ -125,9 +136,9 @@ std::string DateText::format(double days, std::string_view fmt) {
         } else if (e == "D")
             out += std::to_string(dayOfWeek(days) + 1);
         else if (e == "DY")
-            out += std::string(kDays[dayOfWeek(days)]).substr(0, 3);
+            out += caseLike(std::string(kDays[dayOfWeek(days)]).substr(0, 3), piece.written);
         else if (e == "DAY") {
-            std::string d = kDays[dayOfWeek(days)];
+            std::string d = caseLike(kDays[dayOfWeek(days)], piece.written);
             if (!fm) d.resize(9, ' ');
             out += d;
         } else if (e == "HH24")
@@ -139,7 +150,7 @@ std::string DateText::format(double days, std::string_view fmt) {
         else if (e == "SS")
             out += pad(p.second, 2, fm);
         else if (e == "AM" || e == "PM")
-            out += p.hour < 12 ? "AM" : "PM";
+            out += caseLike(p.hour < 12 ? "AM" : "PM", piece.written);
         else if (e == "Q")
             out += std::to_string((p.month - 1) / 3 + 1);
         else if (e == "WW") {
