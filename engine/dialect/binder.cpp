@@ -51,6 +51,33 @@ SqlType typeOfTypeName(const std::string& typeName) { return Catalog::typeOfDecl
 
 bool sameName(const Name& a, const Name& b) { return a.text == b.text; }
 
+// A check constraint must give the same answer in every session: no clock, no user, no
+// conversion that follows the session's formats (ORA-02436).
+void refuseSessionDependence(const Expr& check) {
+    std::vector<const Expr*> pending{&check};
+    while (!pending.empty()) {
+        const Expr& e = *pending.back();
+        pending.pop_back();
+        const bool sessionFormat = e.kind == Expr::Kind::Function && e.args.size() == 1 &&
+                                   e.names.size() == 1 &&
+                                   (e.names[0].text == "TO_CHAR" ||
+                                    e.names[0].text == "TO_NUMBER" || e.names[0].text == "TO_DATE");
+        // a date compared with text reads the text with the session's date format
+        const bool textAsDate =
+            e.kind == Expr::Kind::Binary && e.args.size() == 2 &&
+            ((e.args[0]->type == SqlType::Date && e.args[1]->type == SqlType::Text) ||
+             (e.args[0]->type == SqlType::Text && e.args[1]->type == SqlType::Date));
+        if (sessionFormat || textAsDate || e.kind == Expr::Kind::Sysdate ||
+            e.kind == Expr::Kind::User || e.kind == Expr::Kind::Rownum)
+            throw DatabaseError(
+                "ORA-02436: date or system variable wrongly specified in CHECK constraint");
+        for (const auto& a : e.args)
+            if (a) pending.push_back(a.get());
+        if (e.operand) pending.push_back(e.operand.get());
+        if (e.elseExpr) pending.push_back(e.elseExpr.get());
+    }
+}
+
 // The type of a binary operation from its operands' types.
 void typeBinary(Expr& e) {
     const SqlType l = e.args[0]->type, r = e.args[1]->type;
@@ -185,6 +212,7 @@ void Binder::bindStatement(Statement& st) {
                     Scope scope;
                     scope.items.push_back(st.table.get());
                     bindExpr(*c.check, scope);
+                    refuseSessionDependence(*c.check);
                 }
             }
             if (st.select) bindSelect(*st.select, nullptr);

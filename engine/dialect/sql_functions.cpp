@@ -917,14 +917,17 @@ void SqlFunctions::install(sqlite3* db) {
     define(db, "ctb_mul", 2, fnMul);
     define(db, "ctb_chain", -1, fnChain);
     define(db, "ctb_valid_date", 1, fnValidDate);
-    define(db, "ctb_as_date", 1, fnAsDate);
+    // what follows the session's formats (dates and numbers without a mask) may give another
+    // answer for the same arguments once the session changes: never deterministic
+    define(db, "ctb_as_date", 1, fnAsDate, false);
     define(db, "ctb_store_number", 3, fnStoreNumber);
     define(db, "ctb_store_text", 3, fnStoreText);
     for (int n = 1; n <= 2; ++n) {
-        define(db, "ctb_to_number", n, fnToNumber);
-        define(db, "ctb_to_char", n, fnToChar);
-        define(db, "ctb_to_char_date", n, fnToCharDate);
-        define(db, "ctb_to_date", n, fnToDate);
+        const bool masked = n == 2;
+        define(db, "ctb_to_number", n, fnToNumber, masked);
+        define(db, "ctb_to_char", n, fnToChar, masked);
+        define(db, "ctb_to_char_date", n, fnToCharDate, masked);
+        define(db, "ctb_to_date", n, fnToDate, masked);
         define(db, "ctb_trunc", n, fnTrunc);
         define(db, "ctb_round", n, fnRound);
         define(db, "ctb_trunc_date", n, fnTruncDate);
