@@ -39,9 +39,8 @@ std::string Printer::quoteIdentifier(const std::string& s) {
     std::string r = "\"";
     for (char c : s) {
         if (c == '"') r += '"';
-        // NUL and the placeholder marks cannot stand in a name (a default column name may hold
-        // them)
-        r += (c == '\0' || c == '\x01' || c == '\x02') ? ' ' : c;
+        // NUL cannot stand in a name (a default column name may hold it)
+        r += c == '\0' ? ' ' : c;
     }
     return r + "\"";
 }
@@ -50,9 +49,9 @@ std::string Printer::quoteString(const std::string& s) {
     std::string r = "'";
     for (char c : s) {
         if (c == '\'') r += '\'';
-        if (c == '\0' || c == '\x01' || c == '\x02') {
-            // NUL and the characters that mark placeholders are written as char() calls
-            r += "' || char(" + std::to_string(static_cast<int>(c)) + ") || '";
+        if (c == '\0') {
+            // NUL cannot stand in SQLite's text: a char() call
+            r += "' || char(0) || '";
             continue;
         }
         r += c;
@@ -64,28 +63,18 @@ std::string Printer::routineFunctionName(const std::string& qualifiedName) {
     return quoteIdentifier(lower(qualifiedName));
 }
 
+// ?N takes the N-th binding of the step, wherever the printer writes it (it may write the parts
+// of an expression in any order, or one part twice).
 std::string Printer::placeholder(sqlite::Binding binding) {
     bindings_.push_back(std::move(binding));
-    return "\x01" + std::to_string(bindings_.size() - 1) + "\x02";
+    return "?" + std::to_string(bindings_.size());
 }
 
 void Printer::addStep(sqlite::TranslatedStatement& out, std::string sql,
                       std::vector<ColumnInfo> columns) {
     sqlite::TranslatedStep step;
-    // placeholders become `?` with their bindings in the order they stand in the text (the
-    // printer may write the parts of an expression in any order)
-    step.sql.reserve(sql.size());
-    for (std::size_t i = 0; i < sql.size(); ++i) {
-        if (sql[i] != '\x01') {
-            step.sql += sql[i];
-            continue;
-        }
-        const std::size_t close = sql.find('\x02', i);
-        const std::size_t k = std::stoul(sql.substr(i + 1, close - i - 1));
-        step.bindings.push_back(bindings_.at(k));
-        step.sql += '?';
-        i = close;
-    }
+    step.sql = std::move(sql);
+    step.bindings = std::move(bindings_);
     bindings_.clear();
     step.columns = std::move(columns);
     out.steps.push_back(std::move(step));

@@ -189,7 +189,8 @@ void SqliteConnection::bind(sqlite3_stmt* stmt, const TranslatedStep& step,
         }
         return;
     }
-    if (static_cast<int>(step.bindings.size()) != count)
+    // ?N takes bindings[N - 1]; a binding whose placeholder the statement did not keep is unused
+    if (static_cast<int>(step.bindings.size()) < count)
         throw DatabaseError("ORA-01008: not all variables bound");
     for (int i = 1; i <= count; ++i) {
         const Binding& b = step.bindings[static_cast<std::size_t>(i - 1)];
