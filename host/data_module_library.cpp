@@ -113,6 +113,7 @@ void TDataModule_Library::DBSync(engine::DatabaseHandle* databaseHandle) {
 
 std::string TDataModule_Library::LerParametrosSessao() {
     engine::Query q("data_base");
+    q.setUniDirectional(true);  // read once, nothing moves back
     q.addSql("select * from tavro.tavro_session where name like '*BDE*%' order by n_value");
     q.open();
     std::string text;
