@@ -358,7 +358,67 @@ std::string Printer::orderItem(const OrderItem& o, const QueryBlock* qb) {
     return r + (o.desc ? " DESC" : " ASC") + (nullsFirst ? " NULLS FIRST" : " NULLS LAST");
 }
 
+namespace {
+
+// Every expression of a query block (not those of its subqueries).
+template <typename F>
+void eachExpr(const QueryBlock& qb, const std::vector<OrderItem>* orderBy, F&& f) {
+    std::vector<const Expr*> pending;
+    for (const auto& item : qb.items)
+        if (item.expr) pending.push_back(item.expr.get());
+    if (qb.where) pending.push_back(qb.where.get());
+    for (const auto& g : qb.groupBy) pending.push_back(g.get());
+    if (qb.having) pending.push_back(qb.having.get());
+    if (orderBy)
+        for (const auto& o : *orderBy) pending.push_back(o.expr.get());
+    while (!pending.empty()) {
+        const Expr* e = pending.back();
+        pending.pop_back();
+        f(*e);
+        for (const auto& a : e->args)
+            if (a) pending.push_back(a.get());
+        if (e->operand) pending.push_back(e->operand.get());
+        if (e->elseExpr) pending.push_back(e->elseExpr.get());
+    }
+}
+
+// Whether an expression calls a server routine.
+bool callsRoutine(const Expr& root) {
+    std::vector<const Expr*> pending{&root};
+    while (!pending.empty()) {
+        const Expr* e = pending.back();
+        pending.pop_back();
+        if (e->kind == Expr::Kind::Function && e->routine) return true;
+        for (const auto& a : e->args)
+            if (a) pending.push_back(a.get());
+        if (e->operand) pending.push_back(e->operand.get());
+        if (e->elseExpr) pending.push_back(e->elseExpr.get());
+    }
+    return false;
+}
+
+}  // namespace
+
+// A subquery of the FROM clause whose routine-valued column the block uses more than once.
+bool Printer::computedOnce(const TableRef& t) const { return computedOnce_.count(&t) != 0; }
+
 std::string Printer::block(const QueryBlock& qb, const std::vector<OrderItem>* orderBy) {
+    for (const auto& from : qb.from) {
+        const TableRef& t = *from;
+        if (t.kind != TableRef::Kind::Subquery || !t.select->block) continue;
+        std::vector<std::string> routineColumns;
+        const QueryBlock& inner = *t.select->block;
+        for (std::size_t i = 0; i < inner.items.size() && i < inner.output.size(); ++i)
+            if (inner.items[i].expr && callsRoutine(*inner.items[i].expr))
+                routineColumns.push_back(inner.output[i].physical);
+        if (routineColumns.empty()) continue;
+        int uses = 0;
+        eachExpr(qb, orderBy, [&](const Expr& e) {
+            if (e.kind == Expr::Kind::Column && e.source == &t)
+                for (const auto& c : routineColumns) uses += e.physical == c ? 1 : 0;
+        });
+        if (uses > 1) computedOnce_.insert(&t);
+    }
     std::string sql = "SELECT ";
     if (qb.distinct) sql += "DISTINCT ";
     for (std::size_t i = 0; i < qb.items.size(); ++i) {
@@ -420,7 +480,10 @@ std::string Printer::tableRef(const TableRef& t) {
         case TableRef::Kind::Dual:
             return "(SELECT 'X' AS \"DUMMY\") AS " + quoteIdentifier(t.sqlAlias);
         case TableRef::Kind::Subquery:
-            return "(" + select(*t.select) + ") AS " + quoteIdentifier(t.sqlAlias);
+            // OFFSET 0 keeps SQLite from merging the subquery into the query that reads it: a
+            // routine's value is then computed once per row, not once per place that uses it
+            return "(" + select(*t.select) + (computedOnce(t) ? " LIMIT -1 OFFSET 0" : "") +
+                   ") AS " + quoteIdentifier(t.sqlAlias);
         case TableRef::Kind::TableFunction:
             return routineFunctionName(t.function->routine->name) + "(" + args(*t.function) +
                    ") AS " + quoteIdentifier(t.sqlAlias);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ private:
     std::string branch(const Select& s);
     std::string block(const QueryBlock& qb, const std::vector<OrderItem>* orderBy);
     std::string tableRef(const TableRef& t);
+    bool computedOnce(const TableRef& t) const;
     std::string orderItem(const OrderItem& o, const QueryBlock* qb);
     std::string expr(const Expr& e);
     std::string binary(const Expr& e);
@@ -49,6 +51,7 @@ private:
 
     sqlite3* db_;
     std::vector<sqlite::Binding> bindings_;
+    std::set<const TableRef*> computedOnce_;  // FROM subqueries kept apart from their readers
 };
 
 }  // namespace engine::dialect

@@ -100,6 +100,9 @@ SqliteConnection::SqliteConnection(const std::string& path, bool create) {
     sqlite3_busy_timeout(db_, 5000);
     try {
         execRaw("PRAGMA foreign_keys = ON");
+        // a page cache that holds a company's statements' tables (SQLite's default is 2 MB):
+        // the statements read the same pages again and again
+        execRaw("PRAGMA cache_size = -65536");
         // A file that is not a database at all is refused here rather than at the first query.
         execRaw("SELECT count(*) FROM sqlite_master");
         statementTranslator()->install(db_);
