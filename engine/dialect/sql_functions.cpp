@@ -221,7 +221,7 @@ void fnChain(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     // a null ends the chain there: the steps after it see a null and convert nothing
     if (argc < 2 || isNull(argv[1])) return sqlite3_result_null(ctx);
     guarded(ctx, [&] {
-        const std::string ops = text(argv[0]);
+        const std::string ops = text(ctx, argv[0]);
         if (static_cast<int>(ops.size()) != argc - 1)
             fail("ORA-00909: invalid number of arguments");
         // the value so far: whole (exact) or a decimal amount

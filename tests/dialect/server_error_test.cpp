@@ -13,7 +13,7 @@
 #include "engine/driver.h"
 #include "engine/session.h"
 #include "engine/sqlite/sqlite_connection.h"
-#include "tests/engine/error_text.h"
+#include "tests/common/error_of.h"
 #include "tests/engine/scratch_database.h"
 
 namespace {

@@ -111,11 +111,14 @@ TEST(HostProgram, SettingsThatOthersCanReadAreRefusedNamingTheFile) {
     std::filesystem::permissions(settings, std::filesystem::perms::owner_read |
                                                std::filesystem::perms::owner_write |
                                                std::filesystem::perms::group_read);
-    SuiteConnection::Login login;
-    const QString refused = SuiteConnection::readLogin(settings, login);
-    EXPECT_TRUE(refused.contains(QString::fromStdString("chmod 600 " + settings)))
-        << refused.toStdString();
-    EXPECT_TRUE(login.password.empty());
+    // in every language of the host, naming the file and what to do
+    for (int language : {1, 2, 3}) {
+        SuiteConnection::Login login;
+        const QString refused = SuiteConnection::readLogin(settings, login, language);
+        EXPECT_TRUE(refused.contains(QString::fromStdString("chmod 600 " + settings)))
+            << language << ": " << refused.toStdString();
+        EXPECT_TRUE(login.password.empty());
+    }
 }
 
 }  // namespace

@@ -146,7 +146,6 @@ TEST_P(RolePasswordTest, TheRoleTakesItsPasswordBoundOrQuoted) {
 INSTANTIATE_TEST_SUITE_P(Passwords, RolePasswordTest, ::testing::ValuesIn(kAwkwardPasswords));
 
 TEST(Logon, ASuiteDatabaseWithoutItsLoginsLetsNobodyIn) {
-    if (!ensureTranslator()) GTEST_SKIP() << "the dialect translator is not in the engine";
     ScratchDir dir;
     const std::string path = dir.file("suite.db");
     {
