@@ -279,6 +279,9 @@ TEST_F(CtbSqlSettings, EachProblemIsNamedAsSuch) {
              fs::create_directory(settings_);
          },
          "is a folder, not a file"},
+        {"readable by others",
+         [] { fs::permissions(settings_, fs::perms::group_read, fs::perm_options::add); },
+         "chmod 600"},
         {"no password",
          [] {
              std::ofstream(settings_, std::ios::trunc) << good_.substr(0, good_.find("PASSWORD"));
@@ -294,6 +297,8 @@ TEST_F(CtbSqlSettings, EachProblemIsNamedAsSuch) {
         EXPECT_EQ(r.err.find("ORA-01017"), std::string::npos) << c.name << ": " << r.err;
         fs::remove_all(settings_);
         std::ofstream(settings_) << good_;
+        // settings with passwords are their owner's alone, or they are refused
+        fs::permissions(settings_, fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(ctbSql({file_->path(), "-c", "select 1 x from dual"}).status, 0) << c.name;
     }
     // A wrong password is the server's to refuse.
