@@ -8,6 +8,7 @@
 #include "engine/sqlite/sqlite_connection.h"
 #include "suite/new_database_files.h"
 #include "suite/schema.h"
+#include "suite/settings_file.h"
 
 namespace demo {
 

@@ -111,7 +111,7 @@ void Query::open() {
         close();
         throw;
     }
-    current_ = rowCount_ > 0 ? 0 : -1;
+    setCurrent(rowCount_ > 0 ? 0 : -1);
     eof_ = rowCount_ == 0;
     bof_ = true;
     if (afterOpen_) afterOpen_(*this);
@@ -134,7 +134,7 @@ void Query::close() {
     fields_.clear();
     rows_.reset(0);
     rowCount_ = 0;
-    current_ = -1;
+    setCurrent(-1);
     active_ = false;
     eof_ = true;
     bof_ = true;
@@ -143,7 +143,7 @@ void Query::close() {
 
 bool Query::fetchOne() {
     if (cursorDone_ || !cursor_) return false;
-    if (rowCount_ == 0) rows_.reset(fields_.size());
+    if (rowCount_ == 0) rows_.reset(fields_.size(), !uniDirectional_);
     Value* slot = rows_.appendSlot();
     bool got = false;
     try {
@@ -164,6 +164,9 @@ bool Query::fetchOne() {
 }
 
 int Query::fetchUpTo(int rows) {
+    // reading ahead would overwrite the current row of a query that keeps no rows behind it
+    if (uniDirectional_ && rowCount_ < rows && !cursorDone_)
+        throw DatabaseError("Operation not applicable");
     while (rowCount_ < rows && fetchOne()) {
     }
     return rowCount_;
@@ -191,15 +194,27 @@ Field& Query::fieldByName(std::string_view name) {
     throw DatabaseError("Field '" + std::string(name) + "' not found");
 }
 
+namespace {
+
+const char* const kNotApplicable = "Operation not applicable";
+
+}  // namespace
+
+void Query::setUniDirectional(bool value) {
+    if (active_) throw DatabaseError("Cannot perform this operation on an open dataset");
+    uniDirectional_ = value;
+}
+
 void Query::first() {
-    current_ = rowCount_ > 0 ? 0 : -1;
+    if (uniDirectional_ && current_ > 0) throw DatabaseError(kNotApplicable);
+    setCurrent(rowCount_ > 0 ? 0 : -1);
     eof_ = rowCount_ == 0;
     bof_ = true;
 }
 
 void Query::next() {
     if (current_ + 1 < rowCount_ || fetchOne()) {
-        ++current_;
+        setCurrent(current_ + 1);
         bof_ = false;
         eof_ = false;
     } else {
@@ -208,8 +223,9 @@ void Query::next() {
 }
 
 void Query::prior() {
+    if (uniDirectional_ && current_ > 0) throw DatabaseError(kNotApplicable);
     if (current_ > 0) {
-        --current_;
+        setCurrent(current_ - 1);
         eof_ = false;
         bof_ = false;
     } else {
@@ -219,7 +235,7 @@ void Query::prior() {
 
 void Query::last() {
     fetchAll();
-    current_ = rowCount_ - 1;
+    setCurrent(rowCount_ - 1);
     eof_ = true;
     bof_ = rowCount_ == 0;
 }
@@ -228,15 +244,28 @@ bool Query::isEmpty() { return rowCount_ == 0 && !fetchOne(); }
 
 int Query::recordCount() {
     fetchAll();
+    // only the last row is left to stand on
+    if (uniDirectional_ && rowCount_ > 0 && current_ != rowCount_ - 1) {
+        setCurrent(rowCount_ - 1);
+        eof_ = true;
+    }
     return rowCount_;
 }
 
 bool Query::moveTo(int recNo) {
     if (recNo < 1) return false;
+    if (uniDirectional_ && recNo - 1 < current_) throw DatabaseError(kNotApplicable);
     while (rowCount_ < recNo && fetchOne()) {
     }
-    if (recNo > rowCount_) return false;
-    current_ = recNo - 1;
+    if (recNo > rowCount_) {
+        // the rows read on the way are gone: the last of them is the current row
+        if (uniDirectional_ && rowCount_ > 0) {
+            setCurrent(rowCount_ - 1);
+            eof_ = true;
+        }
+        return false;
+    }
+    setCurrent(recNo - 1);
     eof_ = false;
     bof_ = current_ == 0;
     return true;
@@ -244,17 +273,23 @@ bool Query::moveTo(int recNo) {
 
 const Value& Query::fetchedValue(int row, int column) const {
     if (row < 0 || row >= rowCount_ || column < 0 || column >= fieldCount()) return nullValue_;
+    // a uni-directional query keeps only its last row
+    if (!rows_.holds(static_cast<std::size_t>(row))) return nullValue_;
     return rows_.row(static_cast<std::size_t>(row))[column];
 }
 
+void Query::setCurrent(int row) {
+    current_ = row;
+    currentRow_ = row >= 0 && row < rowCount_ ? rows_.row(static_cast<std::size_t>(row)) : nullptr;
+}
+
 const Value& Query::valueAt(int column) const {
-    if (current_ < 0 || current_ >= rowCount_) return nullValue_;
-    return rows_.row(static_cast<std::size_t>(current_))[column];
+    return currentRow_ ? currentRow_[column] : nullValue_;
 }
 
 void Query::setValueAt(int column, Value v) {
-    if (current_ < 0 || current_ >= rowCount_) throw DatabaseError("Dataset is empty");
-    rows_.row(static_cast<std::size_t>(current_))[column] = std::move(v);
+    if (!currentRow_) throw DatabaseError("Dataset is empty");
+    currentRow_[column] = std::move(v);
 }
 
 }  // namespace engine

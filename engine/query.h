@@ -80,6 +80,12 @@ public:
     int fetchUpTo(int rows);
     bool allFetched() const { return cursorDone_; }
 
+    // A query read once from its first row to its last keeps no rows behind it: nothing can
+    // move back to them (first(), prior() and moveTo() backwards are refused, "Operation not
+    // applicable"). Off by default; set while the query is closed.
+    void setUniDirectional(bool value);
+    bool uniDirectional() const { return uniDirectional_; }
+
     void setAfterOpen(std::function<void(Query&)> handler) { afterOpen_ = std::move(handler); }
 
     // Called by the database component when the connection under the query changes.
@@ -88,6 +94,7 @@ public:
 private:
     friend class Field;
     const Value& valueAt(int column) const;
+    void setCurrent(int row);
     void setValueAt(int column, Value v);
     bool fetchOne();  // false when the server has no more rows
     void fetchAll();
@@ -100,13 +107,15 @@ private:
     std::vector<Param> params_;
     std::vector<Field> fields_;
     std::unique_ptr<Cursor> cursor_;
-    RowBuffer rows_;    // rows read so far
+    RowBuffer rows_;    // rows read so far (only the last one when uni-directional)
     int rowCount_ = 0;  // rows read so far
     int current_ = -1;
+    Value* currentRow_ = nullptr;  // the current row's values, null when there is none
     bool active_ = false;
     bool eof_ = true;
     bool bof_ = true;
     bool cursorDone_ = true;
+    bool uniDirectional_ = false;
     long long rowsAffected_ = 0;
     std::function<void(Query&)> afterOpen_;
     static const Value nullValue_;

@@ -42,17 +42,6 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-// The role password travels as a quoted identifier: doubled inner quotes.
-std::string quotedPassword(const std::string& password) {
-    std::string out = "\"";
-    for (char c : password) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
-
 }  // namespace
 
 int parseLanguage(const std::optional<std::string>& text) {
@@ -125,6 +114,7 @@ void TDataModule_Library::DBSync(engine::DatabaseHandle* databaseHandle) {
 
 std::string TDataModule_Library::LerParametrosSessao() {
     engine::Query q("data_base");
+    q.setUniDirectional(true);  // read once, nothing moves back
     q.addSql("select * from tavro.tavro_session where name like '*BDE*%' order by n_value");
     q.open();
     std::string text;
@@ -145,7 +135,9 @@ void TDataModule_Library::Database1AfterConnect(engine::Database& sender) {
     engine::Query q("Data_Base");
     if (settings_.rolePassword()) {
         const std::string& secret = *settings_.rolePassword();
-        q.addSql("SET ROLE TAVRO_USER IDENTIFIED BY " + quotedPassword(secret));
+        // bound: the secret never becomes part of a statement's text
+        q.addSql("SET ROLE TAVRO_USER IDENTIFIED BY :senha_papel");
+        q.paramByName("senha_papel").setText(secret);
         try {
             q.execute();
         } catch (const engine::DatabaseError& e) {

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+
+#include "engine/private_file.h"
 
 namespace host {
 namespace {
@@ -43,6 +46,8 @@ DeploymentSettings DeploymentSettings::fromText(const std::string& text) {
 DeploymentSettings DeploymentSettings::load() {
     const std::string path = settingsPath();
     DeploymentSettings s = fromText(path.empty() ? std::string() : readFile(path));
+    if (!s.password_.empty() || (s.rolePassword_ && !s.rolePassword_->empty()))
+        if (auto refusal = engine::PrivateFile::refusal(path)) throw std::runtime_error(*refusal);
     overrideFromEnv("CTB_SERVER_NAME", s.serverName_);
     overrideFromEnv("CTB_USER_NAME", s.userName_);
     overrideFromEnv("CTB_PASSWORD", s.password_);

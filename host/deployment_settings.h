@@ -16,6 +16,8 @@ namespace host {
 // CTB_SERVER_NAME, CTB_USER_NAME, CTB_PASSWORD and CTB_ROLE_PASSWORD override the file.
 class DeploymentSettings {
 public:
+    // Throws std::runtime_error, naming the file, when the file holds a password and others may
+    // read it.
     static DeploymentSettings load();
     // From a text of NAME=VALUE lines, without the environment (for tests).
     static DeploymentSettings fromText(const std::string& text);

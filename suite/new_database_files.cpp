@@ -173,6 +173,11 @@ NewDatabaseFiles::NewDatabaseFiles(std::string path, std::string what)
     }
     workPath_ = work_->file(name);
     workSettings_ = work_->file(fs::path(settings_).filename());
+    // The database holds password hashes: the file is its owner's from its first byte, and the
+    // journals SQLite writes beside it take the file's permissions.
+    const int fd = ::open(workPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) fail("Não foi possível criar o " + what_ + " " + workPath_ + ": " + systemError());
+    ::close(fd);
 }
 
 NewDatabaseFiles::~NewDatabaseFiles() = default;
@@ -191,7 +196,6 @@ void NewDatabaseFiles::commit() {
     if (committed_) return;
     if (!fs::exists(workSettings_)) fail("O " + what_ + " não tem as suas configurações.");
     syncFile(workPath_);
-    ::chmod(workPath_.c_str(), 0600);
     const std::string exists = " já existe; o " + what_ + " não o substitui.";
     FolderLock lock(fs::absolute(path_).parent_path().string(), true);
     if (!moveExclusive(workSettings_, settings_)) fail("O arquivo " + settings_ + exists);

@@ -28,14 +28,14 @@ public:
     NewDatabaseFiles(const NewDatabaseFiles&) = delete;
     NewDatabaseFiles& operator=(const NewDatabaseFiles&) = delete;
 
-    // Where the database is built until commit().
+    // Where the database is built until commit(): an empty file that only its owner can read
+    // (it will hold password hashes).
     const std::string& path() const { return workPath_; }
 
     // Writes the logins as "USER NAME=", "PASSWORD=" and "ROLE PASSWORD=" lines into a new
     // settings file that only its owner can read.
     void writeLogins(const Logins& logins);
-    // Puts both files in place; the database (it holds password hashes) becomes owner-only as
-    // well. The database must be closed.
+    // Puts both files in place. The database must be closed.
     void commit();
 
     // What lies at a database's path: nothing, the database with its settings file, or one of

@@ -41,6 +41,14 @@ bool tableExists(RoutineContext& ctx, const char* name) {
     return stmt.step();
 }
 
+// Whether any table of the suite's schemas is there ("tavro.x", "tavro_fin.x", ...).
+bool hasSuiteTables(RoutineContext& ctx) {
+    SqlStatement stmt(ctx,
+                      "SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                      "(name LIKE 'tavro.%' OR name LIKE 'tavro!_%.%' ESCAPE '!')");
+    return stmt.step();
+}
+
 // One accounting inconsistency a session collected.
 struct Inconsistency {
     std::optional<double> company;
@@ -273,7 +281,10 @@ void SessionRoutines::onConnect(engine::RoutineContext& ctx, const engine::Param
         Schema::ensureCurrent(ctx);  // refuses with the reason
     }
     if (!tableExists(ctx, "tavro.usuario")) {
-        // A scratch database: no logins to check.
+        // A suite database without its logins lets nobody in; a scratch database (no table of the
+        // suite at all) has no logins to check.
+        if (info.kind == SchemaInfo::Kind::Suite || hasSuiteTables(ctx))
+            throw engine::DatabaseError(kLogonDenied);
         ctx.state().user = user;
         return;
     }

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/database_error.h"
+#include "engine/private_file.h"
+
 namespace suite {
 
 std::string settingsPathFor(const std::string& databasePath) {
@@ -15,11 +18,20 @@ std::string settingsPathFor(const std::string& databasePath) {
 }
 
 std::optional<engine::ParamList> readSettingsFor(const std::string& databasePath) {
-    std::ifstream in(settingsPathFor(databasePath), std::ios::binary);
+    const std::string path = settingsPathFor(databasePath);
+    std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
-    return engine::ParamList::fromText(text.str());
+    auto params = engine::ParamList::fromText(text.str());
+    if (holdsSecrets(params))
+        if (auto refusal = engine::PrivateFile::refusal(path))
+            throw engine::DatabaseError(*refusal);
+    return params;
+}
+
+bool holdsSecrets(const engine::ParamList& params) {
+    return !params.valueOr("PASSWORD", "").empty() || !params.valueOr("ROLE PASSWORD", "").empty();
 }
 
 SettingsRead readSettingsFile(const std::string& settingsPath) {
@@ -66,6 +78,12 @@ SettingsRead readSettingsFile(const std::string& settingsPath) {
         return read;
     }
     read.values.setLines(std::move(lines));
+    if (holdsSecrets(read.values))
+        if (auto refusal = engine::PrivateFile::refusal(settingsPath)) {
+            read.problem = SettingsRead::Problem::OpenToOthers;
+            read.reason = std::move(*refusal);
+            read.values = engine::ParamList();
+        }
     return read;
 }
 

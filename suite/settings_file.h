@@ -13,7 +13,10 @@ namespace suite {
 std::string settingsPathFor(const std::string& databasePath);
 
 // The NAME=VALUE lines of the settings file beside a database; nothing when there is none.
+// Throws DatabaseError, naming the file, when it holds a password and others may read it.
 std::optional<engine::ParamList> readSettingsFor(const std::string& databasePath);
+// Whether settings hold a password (of the login or of the role).
+bool holdsSecrets(const engine::ParamList& params);
 
 // A settings file read, or what kept it from being read, so that a program can say which.
 struct SettingsRead {
@@ -24,6 +27,7 @@ struct SettingsRead {
         Unreadable,     // the system refused to read it (`reason`)
         Empty,          // no NAME=VALUE line at all
         MalformedLine,  // a line that is neither blank nor NAME=VALUE (`line`, from 1)
+        OpenToOthers,   // holds a password and others may read it (`reason`: the refusal)
     };
     Problem problem = Problem::None;
     int line = 0;

@@ -162,6 +162,13 @@ inline constexpr HostText kSettingsUnreadable = {
     "Não foi possível ler as configurações de acesso %1: %2",
     "No se pudo leer la configuración de acceso %1: %2",
     "Could not read the login settings %1: %2"};
+inline constexpr HostText kSettingsOpenToOthers = {
+    "O arquivo de configurações de acesso %1 guarda senhas e pode ser lido por outros usuários; "
+    "ele não será usado. Restrinja o acesso ao seu dono com: chmod 600 %1",
+    "El archivo de configuración de acceso %1 guarda contraseñas y otros usuarios pueden leerlo; "
+    "no se usará. Restrinja el acceso a su dueño con: chmod 600 %1",
+    "The login settings file %1 holds passwords and other users can read it; it will not be "
+    "used. Restrict it to its owner with: chmod 600 %1"};
 inline constexpr HostText kSettingsEmpty = {
     "O arquivo de configurações de acesso %1 está vazio: faltam as linhas USER NAME= e "
     "PASSWORD=.",

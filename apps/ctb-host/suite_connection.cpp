@@ -1,8 +1,7 @@
 #include "suite_connection.h"
 
 #include <QFileInfo>
-#include <fstream>
-#include <sstream>
+#include <exception>
 #include <vector>
 
 #include "engine/param_list.h"
@@ -33,6 +32,8 @@ QString SuiteConnection::readLogin(const std::string& settingsPath, Login& login
             return kSettingsEmpty.in(language).arg(file);
         case Problem::MalformedLine:
             return kSettingsMalformed.in(language).arg(file).arg(read.line);
+        case Problem::OpenToOthers:
+            return kSettingsOpenToOthers.in(language).arg(file);
     }
     const auto& params = read.values;
     login.user = params.valueOr("USER NAME", "");
@@ -61,15 +62,11 @@ QString SuiteConnection::open(const std::string& databasePath, const Login& logi
     path_ = databasePath;
     login_ = login;
     if (login.rolePassword) {
-        // A role password cannot be bound: it travels as a quoted identifier.
-        std::string quoted = "\"";
-        for (char c : *login.rolePassword) {
-            if (c == '"') quoted += '"';
-            quoted += c;
-        }
-        quoted += '"';
-        const std::string setRole = "SET ROLE TAVRO_USER IDENTIFIED BY " + quoted;
-        if (ctb_execute(handle_, setRole.c_str(), nullptr, nullptr, 0) != 0) {
+        // bound: the secret never becomes part of a statement's text
+        const char* names[] = {"senha_papel"};
+        const char* values[] = {login.rolePassword->c_str()};
+        if (ctb_execute(handle_, "SET ROLE TAVRO_USER IDENTIFIED BY :senha_papel", names, values,
+                        1) != 0) {
             QString e = lastError();
             close();
             return e;

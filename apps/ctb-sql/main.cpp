@@ -239,6 +239,8 @@ std::string settingsProblem(const std::string& path, const suite::SettingsRead& 
         case P::MalformedLine:
             return "the settings file " + path + " has a malformed line " +
                    std::to_string(read.line) + " (expected NAME=VALUE)";
+        case P::OpenToOthers:
+            return read.reason;
     }
     for (const char* name : {"USER NAME", "PASSWORD"})
         if (read.values.valueOr(name, "").empty())

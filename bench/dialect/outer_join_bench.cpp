@@ -1,5 +1,6 @@
-// bench_dialect [rows]: prints the time of a translated three-way outer join (written with the
-// server's (+) markers, tables in reverse order) beside the hand-written SQLite LEFT JOIN query
+// bench_dialect [rows [scale...]]: prints the time of the balance sheet's CLIENTES branch over
+// demo databases (default scales 1 and 4) and of a translated three-way outer join (written with
+// the server's (+) markers, tables in reverse order), each beside the hand-written SQLite query
 // over the same rows, their ratio, and the uncached translation time of the longest statement
 // the module sends.
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/dialect/clientes_bench.h"
 #include "engine/dialect/oracle_translator.h"
 #include "suite/schema.h"
 #include "tests/dialect/module_statements.h"
@@ -57,6 +59,11 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
+    std::vector<int> scales;
+    for (int i = 2; i < argc; ++i) scales.push_back(std::atoi(argv[i]));
+    if (scales.empty()) scales = {1, 4};
+    // with the suite's own routines, before the stand-ins below take their names
+    const int differing = runClientesBench(scales);
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
     engine::dialect::OracleTranslator translator;
@@ -142,5 +149,5 @@ int main(int argc, char** argv) {
         longest->name, longest->sql.size(), perCall,
         std::chrono::duration<double, std::micro>(c1 - c0).count() / reps);
     sqlite3_close(db);
-    return 0;
+    return differing == 0 ? 0 : 1;
 }

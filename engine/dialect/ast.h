@@ -42,6 +42,11 @@ struct WindowSpec {
 };
 
 struct Expr {
+    Expr() = default;
+    ~Expr();
+    Expr(Expr&&) = default;
+    Expr& operator=(Expr&&) = default;
+
     enum class Kind {
         Null,
         Number,
@@ -151,6 +156,11 @@ struct QueryBlock {
 };
 
 struct Select {
+    Select() = default;
+    ~Select();
+    Select(Select&&) = default;
+    Select& operator=(Select&&) = default;
+
     std::unique_ptr<QueryBlock> block;  // a leaf
     std::string setOp;                  // UNION, UNION ALL, MINUS, INTERSECT
     SelectPtr left;
@@ -160,6 +170,34 @@ struct Select {
     std::vector<SourceColumn> output;  // set by the binder
 };
 
+// Long chains (a + b + ..., a OR b OR ..., UNION ALL branches) nest on their first operand as
+// deep as the chain is long: they are taken apart here with a list instead of by recursion.
+inline Expr::~Expr() {
+    if (args.empty()) return;
+    std::vector<ExprPtr> pending;
+    for (auto& a : args)
+        if (a) pending.push_back(std::move(a));
+    while (!pending.empty()) {
+        ExprPtr e = std::move(pending.back());
+        pending.pop_back();
+        for (auto& a : e->args)
+            if (a) pending.push_back(std::move(a));
+    }
+}
+
+inline Select::~Select() {
+    if (!left && !right) return;
+    std::vector<SelectPtr> pending;
+    if (left) pending.push_back(std::move(left));
+    if (right) pending.push_back(std::move(right));
+    while (!pending.empty()) {
+        SelectPtr s = std::move(pending.back());
+        pending.pop_back();
+        if (s->left) pending.push_back(std::move(s->left));
+        if (s->right) pending.push_back(std::move(s->right));
+    }
+}
+
 struct ColumnDefinition {
     Name name;
     std::string typeName;  // e.g. NUMBER(15,2), VARCHAR2(60), DATE
@@ -167,10 +205,9 @@ struct ColumnDefinition {
     bool notNull = false;
     bool primaryKey = false;
     bool unique = false;
-    std::vector<Name> references;  // [schema.]table
-    std::vector<Name> referencesColumns;
 };
 
+// Also what a column's own constraint clauses say (the parser moves them here).
 struct TableConstraint {
     std::string kind;  // PRIMARY KEY, UNIQUE, FOREIGN KEY, CHECK
     Name name;
@@ -179,6 +216,7 @@ struct TableConstraint {
     std::vector<Name> referencesColumns;
     ExprPtr check;
     bool onDeleteCascade = false;
+    bool onDeleteSetNull = false;
 };
 
 struct Statement {
@@ -214,6 +252,7 @@ struct Statement {
     ExprPtr call;                                  // Call
     std::string role;                              // SET ROLE
     std::string password;                          // SET ROLE ... IDENTIFIED BY
+    std::string passwordBind;                      // ... IDENTIFIED BY :name
     std::vector<OrderItem> indexColumns;
 };
 

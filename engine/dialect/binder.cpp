@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 
 #include "engine/database_error.h"
 #include "engine/dialect/builtin_function.h"
@@ -94,6 +96,64 @@ void checkConvertible(SqlType from, SqlType to) {
     const bool text = from == SqlType::Text || from == SqlType::Clob || to == SqlType::Text ||
                       to == SqlType::Clob;
     if (!text || from == SqlType::Blob || to == SqlType::Blob) inconsistent(to, from);
+}
+
+// A check constraint must give the same answer in every session: no clock, no user, no
+// conversion that follows the session's formats (ORA-02436).
+void refuseSessionDependence(const Expr& check) {
+    std::vector<const Expr*> pending{&check};
+    while (!pending.empty()) {
+        const Expr& e = *pending.back();
+        pending.pop_back();
+        const bool sessionFormat = e.kind == Expr::Kind::Function && e.args.size() == 1 &&
+                                   e.names.size() == 1 &&
+                                   (e.names[0].text == "TO_CHAR" ||
+                                    e.names[0].text == "TO_NUMBER" || e.names[0].text == "TO_DATE");
+        // a date compared with text reads the text with the session's date format
+        const bool textAsDate =
+            e.kind == Expr::Kind::Binary && e.args.size() == 2 &&
+            ((e.args[0]->type == SqlType::Date && e.args[1]->type == SqlType::Text) ||
+             (e.args[0]->type == SqlType::Text && e.args[1]->type == SqlType::Date));
+        if (sessionFormat || textAsDate || e.kind == Expr::Kind::Sysdate ||
+            e.kind == Expr::Kind::User || e.kind == Expr::Kind::Rownum)
+            throw DatabaseError(
+                "ORA-02436: date or system variable wrongly specified in CHECK constraint");
+        for (const auto& a : e.args)
+            if (a) pending.push_back(a.get());
+        if (e.operand) pending.push_back(e.operand.get());
+        if (e.elseExpr) pending.push_back(e.elseExpr.get());
+    }
+}
+
+// The type of a binary operation from its operands' types.
+void typeBinary(Expr& e) {
+    const SqlType l = e.args[0]->type, r = e.args[1]->type;
+    if (e.op == "+" || e.op == "-") {
+        if (l == SqlType::Date && r == SqlType::Date) {
+            if (e.op == "+") throw DatabaseError("ORA-00975: date + date not allowed");
+            e.type = SqlType::Number;
+        } else if (l == SqlType::Date || (r == SqlType::Date && e.op == "+")) {
+            e.type = SqlType::Date;
+        } else if (r == SqlType::Date) {
+            throw DatabaseError("ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+        } else if (l == SqlType::Unknown && r == SqlType::Unknown) {
+            e.type = SqlType::Unknown;
+        } else {
+            e.type = SqlType::Number;
+        }
+    } else if (e.op == "*" || e.op == "/") {
+        if (l == SqlType::Date || r == SqlType::Date)
+            throw DatabaseError("ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+        e.type = SqlType::Number;
+    } else if (e.op == "||") {
+        e.type = SqlType::Text;
+    } else {
+        // a comparison: a number is never compared with a date
+        if ((l == SqlType::Date && r == SqlType::Number) ||
+            (l == SqlType::Number && r == SqlType::Date))
+            inconsistent(l, r);
+        e.type = SqlType::Unknown;
+    }
 }
 
 }  // namespace
@@ -228,12 +288,24 @@ void Binder::bindStatement(Statement& st) {
                     Scope empty;
                     bindExpr(*c.defaultValue, empty);
                 }
-                if (!c.references.empty())
-                    c.references = {Name{resolveReferenced(c.references, st), true}};
             }
-            for (auto& c : st.constraints)
+            // checks read the new table's own columns
+            st.table->kind = TableRef::Kind::Table;
+            st.table->physical = physicalName(st.table->name);
+            st.table->sqlAlias = st.table->physical;
+            for (const auto& c : st.columnDefs)
+                st.table->columns.push_back(
+                    Catalog::declaredColumn(c.name.text, lower(c.name.text), c.typeName));
+            for (auto& c : st.constraints) {
                 if (!c.references.empty())
                     c.references = {Name{resolveReferenced(c.references, st), true}};
+                if (c.check) {
+                    Scope scope;
+                    scope.items.push_back(st.table.get());
+                    bindExpr(*c.check, scope);
+                    refuseSessionDependence(*c.check);
+                }
+            }
             if (st.select) {
                 bindSelect(*st.select, nullptr);
                 // the new table's columns: named ones, each once
@@ -305,14 +377,22 @@ void Binder::bindStatement(Statement& st) {
 
 // ------------------------------------------------------------------ queries
 
-void Binder::bindSelect(Select& s, Scope* outer) {
-    if (s.block) {
-        bindBlock(*s.block, &s.orderBy, outer);
-        s.output = s.block->output;
-        return;
+void Binder::bindSelect(Select& top, Scope* outer) {
+    // A chain of set operators nests on its first branch as deep as it is long: walk down that
+    // spine with a list, then bind the branches bottom-up.
+    std::vector<Select*> spine{&top};
+    while (!spine.back()->block) spine.push_back(spine.back()->left.get());
+    Select& first = *spine.back();
+    bindBlock(*first.block, &first.orderBy, outer);
+    first.output = first.block->output;
+    spine.pop_back();
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+        bindSelect(*(*it)->right, outer);
+        bindSetOperation(**it);
     }
-    bindSelect(*s.left, outer);
-    bindSelect(*s.right, outer);
+}
+
+void Binder::bindSetOperation(Select& s) {
     if (s.left->output.size() != s.right->output.size())
         throw DatabaseError("ORA-01789: query block has incorrect number of result columns");
     s.output = s.left->output;
@@ -1033,9 +1113,13 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
         case K::Bind:
             e.type = SqlType::Unknown;
             return;
-        case K::Number:
+        case K::Number: {
+            // the server's numbers stop short of 1e126
+            const double v = std::strtod(e.op.c_str(), nullptr);
+            if (!(std::fabs(v) < 1e126)) throw DatabaseError("ORA-01426: numeric overflow");
             e.type = SqlType::Number;
             return;
+        }
         case K::String:
             e.type = SqlType::Text;
             e.blankPadded = true;
@@ -1115,38 +1199,20 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
                 throw DatabaseError("ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
             return;
         case K::Binary: {
-            for (auto& a : e.args)
-                if (a->kind == K::Row)
+            // a chain (a + b + ..., a AND b AND ...) nests on its first operand as deep as it is
+            // long: walk down that spine with a list, then type the operations bottom-up
+            std::vector<Expr*> spine{&e};
+            while (spine.back()->args[0]->kind == K::Binary)
+                spine.push_back(spine.back()->args[0].get());
+            if (spine.back()->args[0]->kind == K::Row)
+                throw DatabaseError("ORA-00920: invalid relational operator");
+            for (const Expr* link : spine)
+                if (link->args[1]->kind == K::Row)
                     throw DatabaseError("ORA-00920: invalid relational operator");
-            for (auto& a : e.args) bindExpr(*a, scope);
-            const SqlType l = e.args[0]->type, r = e.args[1]->type;
-            if (e.op == "+" || e.op == "-") {
-                if (l == SqlType::Date && r == SqlType::Date) {
-                    if (e.op == "+") throw DatabaseError("ORA-00975: date + date not allowed");
-                    e.type = SqlType::Number;
-                } else if (l == SqlType::Date || (r == SqlType::Date && e.op == "+")) {
-                    e.type = SqlType::Date;
-                } else if (r == SqlType::Date) {
-                    throw DatabaseError(
-                        "ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
-                } else if (l == SqlType::Unknown && r == SqlType::Unknown) {
-                    e.type = SqlType::Unknown;
-                } else {
-                    e.type = SqlType::Number;
-                }
-            } else if (e.op == "*" || e.op == "/") {
-                if (l == SqlType::Date || r == SqlType::Date)
-                    throw DatabaseError(
-                        "ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
-                e.type = SqlType::Number;
-            } else if (e.op == "||") {
-                e.type = SqlType::Text;
-            } else {
-                // a comparison: a number is never compared with a date
-                if ((l == SqlType::Date && r == SqlType::Number) ||
-                    (l == SqlType::Number && r == SqlType::Date))
-                    inconsistent(l, r);
-                e.type = SqlType::Unknown;
+            bindExpr(*spine.back()->args[0], scope);
+            for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+                bindExpr(*(*it)->args[1], scope);
+                typeBinary(**it);
             }
             return;
         }

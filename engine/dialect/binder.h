@@ -34,6 +34,7 @@ private:
     };
 
     void bindSelect(Select& s, Scope* outer);
+    void bindSetOperation(Select& s);  // a set operation whose branches are bound
     void bindBlock(QueryBlock& qb, std::vector<OrderItem>* orderBy, Scope* outer);
     void bindTableRef(TableRef& t, Scope* outer, std::vector<TableRef*>& leaves);
     void bindTableItem(TableRef& t);

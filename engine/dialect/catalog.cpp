@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "engine/database_error.h"
+
 namespace engine::dialect {
 
 namespace {
@@ -44,6 +46,14 @@ void declaredSize(std::string_view declared, SourceColumn& c) {
     }
 }
 
+// The catalog cannot be read while another program holds the database: the server's lock
+// error, not a missing table.
+void lockedOrNot(int rc) {
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        throw DatabaseError(
+            "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired");
+}
+
 }  // namespace
 
 const std::vector<SourceColumn>* Catalog::columns(const std::string& physical) {
@@ -51,12 +61,13 @@ const std::vector<SourceColumn>* Catalog::columns(const std::string& physical) {
     if (it != tables_.end()) return it->second ? &*it->second : nullptr;
     std::optional<std::vector<SourceColumn>> cols;
     sqlite3_stmt* st = nullptr;
+    int rc = SQLITE_DONE;
     if (sqlite3_prepare_v2(db_, "SELECT name, type FROM pragma_table_info(?1)", -1, &st, nullptr) ==
         SQLITE_OK) {
         sqlite3_bind_text(st, 1, physical.c_str(), static_cast<int>(physical.size()),
                           SQLITE_TRANSIENT);
         std::vector<SourceColumn> found;
-        while (sqlite3_step(st) == SQLITE_ROW) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             SourceColumn c;
             const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
@@ -73,11 +84,24 @@ const std::vector<SourceColumn>* Catalog::columns(const std::string& physical) {
             found.push_back(std::move(c));
         }
         if (!found.empty()) cols = std::move(found);
+    } else {
+        rc = sqlite3_errcode(db_);
     }
     sqlite3_finalize(st);
+    lockedOrNot(rc);
     auto& slot = tables_[physical];
     slot = std::move(cols);
     return slot ? &*slot : nullptr;
+}
+
+SourceColumn Catalog::declaredColumn(std::string name, std::string physical,
+                                     std::string_view declared) {
+    SourceColumn c;
+    c.name = std::move(name);
+    c.physical = std::move(physical);
+    c.type = typeOfDeclared(declared);
+    declaredSize(declared, c);
+    return c;
 }
 
 bool Catalog::indexExists(const std::string& physical) {

@@ -23,6 +23,9 @@ public:
     const std::vector<SourceColumn>* columns(const std::string& physical);
     bool indexExists(const std::string& physical);
     static SqlType typeOfDeclared(std::string_view declared);
+    // A column of a declared type, with the limits the server checks on storing into it.
+    static SourceColumn declaredColumn(std::string name, std::string physical,
+                                       std::string_view declared);
     static FieldType fieldType(SqlType t);
     static SqlType typeOfField(FieldType t);
 

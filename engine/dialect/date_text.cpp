@@ -32,7 +32,8 @@ const char* const kElements[] = {"SSSSS", "YYYY", "RRRR", "IYYY", "MONTH", "HH24
 struct Piece {
     std::string element;  // empty for literal text
     std::string literal;
-    bool fm = false;  // fill mode: FM toggles it each time it appears
+    bool fm = false;        // fill mode: FM toggles it each time it appears
+    std::string written{};  // the element as the mask writes it: its case is the words' case
 };
 
 std::vector<Piece> splitFormat(std::string_view fmtIn) {
@@ -59,6 +60,7 @@ std::vector<Piece> splitFormat(std::string_view fmtIn) {
             const std::size_t n = std::char_traits<char>::length(e);
             if (fmt.compare(i, n, e) == 0) {
                 out.push_back({e, "", fm});
+                out.back().written = std::string(fmtIn.substr(i, n));
                 i += n;
                 matched = true;
                 break;
@@ -106,10 +108,19 @@ int isoWeek(double days) {
 
 int century(int year) { return year > 0 ? (year + 99) / 100 : -((-year + 99) / 100); }
 
-std::string caseLike(const std::string& word, const std::string& element) {
-    // MON -> JAN, Mon -> Jan, mon -> jan (by the case of the element's first two letters)
-    (void)element;
-    return word;
+// A spelled word in the case of its element: MON -> JAN, Mon -> Jan, mon -> jan. A first letter
+// in lower case makes the word lower case; a capital followed by a small letter, capitalised;
+// otherwise capitals.
+std::string caseLike(const std::string& word, const std::string& written) {
+    auto isLower = [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; };
+    std::string r = word;
+    if (!written.empty() && isLower(written[0])) {
+        for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (written.size() > 1 && isLower(written[1])) {
+        for (std::size_t i = 1; i < r.size(); ++i)
+            r[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(r[i])));
+    }
+    return r;
 }
 
 }  // namespace
@@ -134,9 +145,9 @@ std::string DateText::format(double days, std::string_view fmt) {
         else if (e == "MM")
             out += pad(p.month, 2, fm);
         else if (e == "MON")
-            out += caseLike(std::string(kMonths[p.month - 1]).substr(0, 3), e);
+            out += caseLike(std::string(kMonths[p.month - 1]).substr(0, 3), piece.written);
         else if (e == "MONTH") {
-            std::string m = kMonths[p.month - 1];
+            std::string m = caseLike(kMonths[p.month - 1], piece.written);
             if (!fm) m.resize(9, ' ');
             out += m;
         } else if (e == "DD")
@@ -147,9 +158,9 @@ std::string DateText::format(double days, std::string_view fmt) {
         } else if (e == "D")
             out += std::to_string(dayOfWeek(days) + 1);
         else if (e == "DY")
-            out += std::string(kDays[dayOfWeek(days)]).substr(0, 3);
+            out += caseLike(std::string(kDays[dayOfWeek(days)]).substr(0, 3), piece.written);
         else if (e == "DAY") {
-            std::string d = kDays[dayOfWeek(days)];
+            std::string d = caseLike(kDays[dayOfWeek(days)], piece.written);
             if (!fm) d.resize(9, ' ');
             out += d;
         } else if (e == "HH24")
@@ -161,7 +172,7 @@ std::string DateText::format(double days, std::string_view fmt) {
         else if (e == "SS")
             out += pad(p.second, 2, fm);
         else if (e == "AM" || e == "PM")
-            out += p.hour < 12 ? "AM" : "PM";
+            out += caseLike(p.hour < 12 ? "AM" : "PM", piece.written);
         else if (e == "Q")
             out += std::to_string((p.month - 1) / 3 + 1);
         else if (e == "WW") {

@@ -70,14 +70,26 @@ std::vector<Token> Lexer::tokenize(std::string_view sql) {
             continue;
         }
         if (c == '"') {
-            const auto close = sql.find('"', i + 1);
-            if (close == std::string_view::npos)
-                throw DatabaseError("ORA-01740: missing double quote in identifier");
-            if (close == i + 1) throw DatabaseError("ORA-01741: illegal zero-length identifier");
-            if (sql.substr(i + 1, close - i - 1).find('\0') != std::string_view::npos)
+            // a doubled quote inside stands for one quote
+            std::string text;
+            std::size_t close = i + 1;
+            for (;;) {
+                if (close >= n)
+                    throw DatabaseError("ORA-01740: missing double quote in identifier");
+                if (sql[close] == '"') {
+                    if (close + 1 < n && sql[close + 1] == '"') {
+                        text += '"';
+                        close += 2;
+                        continue;
+                    }
+                    break;
+                }
+                text += sql[close++];
+            }
+            if (text.empty()) throw DatabaseError("ORA-01741: illegal zero-length identifier");
+            if (text.find('\0') != std::string::npos)
                 throw DatabaseError("ORA-00911: invalid character");
-            push(TokenKind::QuotedIdentifier, std::string(sql.substr(i + 1, close - i - 1)), start,
-                 close + 1);
+            push(TokenKind::QuotedIdentifier, std::move(text), start, close + 1);
             i = close + 1;
             continue;
         }

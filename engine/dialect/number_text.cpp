@@ -68,7 +68,8 @@ double roundOrTrunc(double v, int places, bool round) {
 
 double NumberText::normalize(double v) {
     if (v == 0 || !std::isfinite(v)) return v == 0 ? 0.0 : v;
-    if (std::fabs(v) < 9e15 && v == std::trunc(v)) return v;
+    // whole numbers are kept as they are (2^63 stays 9223372036854775808)
+    if (v == std::trunc(v)) return v;
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.15g", v);
     return std::strtod(buf, nullptr);
@@ -82,6 +83,12 @@ std::string NumberText::toText(double v, char decimal) {
     if (std::isnan(v)) return "Nan";
     if (std::isinf(v)) return v > 0 ? "~" : "-~";
     if (v == 0) return "0";
+    if (v == std::trunc(v) && std::fabs(v) <= 18446744073709551616.0) {
+        // whole numbers of integer arithmetic, every digit (2^63 is 9223372036854775808)
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+        return buf;
+    }
     const Digits dg = digitsOf(v);
     std::string digits(dg.d);
     while (!digits.empty() && digits.back() == '0') digits.pop_back();

@@ -20,10 +20,13 @@ namespace {
 int schemaVersion(sqlite3* db) {
     sqlite3_stmt* st = nullptr;
     int v = -1;
-    if (sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        v = sqlite3_column_int(st, 0);
+    int rc = sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &st, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) v = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
+    // another program holds the database: its lock, not a statement to translate blindly
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        throw DatabaseError(
+            "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired");
     return v;
 }
 

@@ -11,19 +11,35 @@ namespace engine::dialect {
 
 namespace {
 
-// Walks an expression without entering subqueries.
-void visit(Expr& e, const std::function<void(Expr&, int orDepth, int inDepth)>& f, int orDepth = 0,
-           int inDepth = 0) {
-    f(e, orDepth, inDepth);
-    const bool isOr = e.kind == Expr::Kind::Binary && e.op == "OR";
-    const bool isIn = e.kind == Expr::Kind::InList || e.kind == Expr::Kind::InSelect;
-    for (std::size_t i = 0; i < e.args.size(); ++i)
-        if (e.args[i]) visit(*e.args[i], f, orDepth + (isOr ? 1 : 0), inDepth + (isIn ? 1 : 0));
-    if (e.operand) visit(*e.operand, f, orDepth, inDepth);
-    if (e.elseExpr) visit(*e.elseExpr, f, orDepth, inDepth);
-    if (e.over) {
-        for (auto& p : e.over->partition) visit(*p, f, orDepth, inDepth);
-        for (auto& o : e.over->order) visit(*o.expr, f, orDepth, inDepth);
+// Walks an expression without entering subqueries. With a list rather than by recursion: a long
+// chain (a OR b OR ...) nests as deep as it is long.
+void visit(Expr& root, const std::function<void(Expr&, int orDepth, int inDepth)>& f) {
+    struct Pending {
+        Expr* e;
+        int orDepth;
+        int inDepth;
+    };
+    std::vector<Pending> pending{{&root, 0, 0}};
+    while (!pending.empty()) {
+        const Pending p = pending.back();
+        pending.pop_back();
+        Expr& e = *p.e;
+        f(e, p.orDepth, p.inDepth);
+        const bool isOr = e.kind == Expr::Kind::Binary && e.op == "OR";
+        const bool isIn = e.kind == Expr::Kind::InList || e.kind == Expr::Kind::InSelect;
+        // pushed last to first, so that they are visited in the order they are written
+        if (e.over) {
+            for (auto o = e.over->order.rbegin(); o != e.over->order.rend(); ++o)
+                pending.push_back({o->expr.get(), p.orDepth, p.inDepth});
+            for (auto x = e.over->partition.rbegin(); x != e.over->partition.rend(); ++x)
+                pending.push_back({x->get(), p.orDepth, p.inDepth});
+        }
+        if (e.elseExpr) pending.push_back({e.elseExpr.get(), p.orDepth, p.inDepth});
+        if (e.operand) pending.push_back({e.operand.get(), p.orDepth, p.inDepth});
+        for (auto a = e.args.rbegin(); a != e.args.rend(); ++a)
+            if (*a)
+                pending.push_back(
+                    {a->get(), p.orDepth + (isOr ? 1 : 0), p.inDepth + (isIn ? 1 : 0)});
     }
 }
 
@@ -49,13 +65,19 @@ TableRefPtr makeJoin(TableRefPtr left, TableRefPtr right, const char* type, Expr
 }  // namespace
 
 void OuterJoinRewriter::splitConjuncts(ExprPtr e, std::vector<ExprPtr>& out) {
-    if (!e) return;
-    if (e->kind == Expr::Kind::Binary && e->op == "AND") {
-        splitConjuncts(std::move(e->args[0]), out);
-        splitConjuncts(std::move(e->args[1]), out);
-        return;
+    // left to right, with a list: a long AND chain nests as deep as it is long
+    std::vector<ExprPtr> pending;
+    if (e) pending.push_back(std::move(e));
+    while (!pending.empty()) {
+        ExprPtr x = std::move(pending.back());
+        pending.pop_back();
+        if (x->kind == Expr::Kind::Binary && x->op == "AND") {
+            pending.push_back(std::move(x->args[1]));
+            pending.push_back(std::move(x->args[0]));
+            continue;
+        }
+        out.push_back(std::move(x));
     }
-    out.push_back(std::move(e));
 }
 
 ExprPtr OuterJoinRewriter::joinConjuncts(std::vector<ExprPtr> conjuncts) {

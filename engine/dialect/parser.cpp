@@ -234,8 +234,11 @@ std::unique_ptr<Statement> Parser::parseSetRole() {
     }
     if (!acceptWord("BY")) fail("ORA-00924: missing BY keyword");
     const Token& p = peek();
-    // The password keeps its letter case as written; it never appears in a message.
-    if (p.kind == TokenKind::QuotedIdentifier) {
+    // The password keeps its letter case as written; it never appears in a message. Bound
+    // (:name), it stays out of the statement's text.
+    if (p.kind == TokenKind::Bind) {
+        st->passwordBind = p.text;
+    } else if (p.kind == TokenKind::QuotedIdentifier) {
         st->password = p.text;
     } else if (p.kind == TokenKind::Identifier || p.kind == TokenKind::Number) {
         st->password = std::string(sql_.substr(p.pos, p.end - p.pos));
@@ -367,6 +370,8 @@ void Parser::parseColumnDefinition(Statement& st) {
     ColumnDefinition col;
     col.name = parseName();
     col.typeName = parseTypeName();
+    // a named constraint of the column goes with the table's, under its name
+    Name constraintName;
     for (;;) {
         if (acceptWord("DEFAULT")) {
             col.defaultValue = parseAdditive();
@@ -375,33 +380,57 @@ void Parser::parseColumnDefinition(Statement& st) {
             col.notNull = true;
         } else if (acceptWord("NULL")) {
         } else if (acceptWord("CONSTRAINT")) {
-            parseName();
-        } else if (acceptWord("PRIMARY")) {
-            expectWord("KEY");
-            col.primaryKey = true;
-        } else if (acceptWord("UNIQUE")) {
-            col.unique = true;
+            constraintName = parseName();
+            continue;
+        } else if (peek().isWord("PRIMARY") || peek().isWord("UNIQUE")) {
+            const bool primary = acceptWord("PRIMARY");
+            if (primary)
+                expectWord("KEY");
+            else
+                next();
+            if (constraintName.text.empty()) {
+                (primary ? col.primaryKey : col.unique) = true;
+            } else {
+                TableConstraint c;
+                c.kind = primary ? "PRIMARY KEY" : "UNIQUE";
+                c.name = constraintName;
+                c.columns.push_back(col.name);
+                st.constraints.push_back(std::move(c));
+            }
         } else if (acceptWord("REFERENCES")) {
-            col.references = parseQualifiedName();
+            TableConstraint c;
+            c.kind = "FOREIGN KEY";
+            c.name = constraintName;
+            c.columns.push_back(col.name);
+            c.references = parseQualifiedName();
             if (acceptSymbol("(")) {
-                col.referencesColumns.push_back(parseName());
+                c.referencesColumns.push_back(parseName());
                 expectSymbol(")");
             }
             if (acceptWord("ON")) {
                 expectWord("DELETE");
-                if (!acceptWord("CASCADE")) {
+                if (acceptWord("CASCADE")) {
+                    c.onDeleteCascade = true;
+                } else {
                     expectWord("SET");
                     expectWord("NULL");
+                    c.onDeleteSetNull = true;
                 }
             }
+            st.constraints.push_back(std::move(c));
         } else if (acceptWord("CHECK")) {
+            TableConstraint c;
+            c.kind = "CHECK";
+            c.name = constraintName;
             expectSymbol("(");
-            parseExpr();  // checks are the server's business; not enforced here
+            c.check = parseExpr();
             expectSymbol(")");
+            st.constraints.push_back(std::move(c));
         } else if (acceptWord("ENABLE") || acceptWord("DISABLE")) {
         } else {
             break;
         }
+        constraintName = Name{};
     }
     st.columnDefs.push_back(std::move(col));
 }
@@ -436,6 +465,7 @@ void Parser::parseTableConstraint(Statement& st) {
             } else {
                 expectWord("SET");
                 expectWord("NULL");
+                c.onDeleteSetNull = true;
             }
         }
     } else if (acceptWord("CHECK")) {
@@ -716,7 +746,10 @@ TableRefPtr Parser::parseTablePrimary() {
 TableRefPtr Parser::parseFromItem() {
     if (++depth_ > kMaxDepth) fail("ORA-00600: internal error code, arguments: [nesting too deep]");
     TableRefPtr left = parseTablePrimary();
-    for (;;) {
+    // each join nests the ones before it
+    for (int joins = 0;; ++joins) {
+        if (joins > kMaxDepth)
+            fail("ORA-00600: internal error code, arguments: [nesting too deep]");
         std::string type;
         if (peek().isWord("JOIN")) {
             type = "INNER";
@@ -812,6 +845,7 @@ ExprPtr Parser::parseNot() {
     return parseComparison();
 }
 
+// One comparison at most: the server does not chain them (a = b = c is ORA-00933).
 ExprPtr Parser::parseComparison() {
     auto left = parseAdditive();
     for (;;) {
@@ -821,7 +855,7 @@ ExprPtr Parser::parseComparison() {
             if (peek().isWord("ANY") || peek().isWord("SOME") || peek().isWord("ALL"))
                 fail("ORA-00900: invalid SQL statement");
             left = binary(std::move(left), std::move(op), parseAdditive());
-            continue;
+            break;
         }
         bool negated = false;
         if (t.isWord("NOT") &&
@@ -837,7 +871,7 @@ ExprPtr Parser::parseComparison() {
             e->args.push_back(std::move(left));
             e->end = peek().pos;
             left = std::move(e);
-            continue;
+            break;
         }
         if (peek().isWord("LIKE")) {
             next();
@@ -848,7 +882,7 @@ ExprPtr Parser::parseComparison() {
             if (acceptWord("ESCAPE")) e->args.push_back(parseAdditive());
             e->end = e->args.back()->end;
             left = std::move(e);
-            continue;
+            break;
         }
         if (peek().isWord("BETWEEN")) {
             next();
@@ -860,7 +894,7 @@ ExprPtr Parser::parseComparison() {
             e->args.push_back(parseAdditive());
             e->end = e->args.back()->end;
             left = std::move(e);
-            continue;
+            break;
         }
         if (peek().isWord("IN")) {
             next();
@@ -883,7 +917,7 @@ ExprPtr Parser::parseComparison() {
                 e->args.insert(e->args.begin(), std::move(left));
             e->end = peek().pos;
             left = std::move(e);
-            continue;
+            break;
         }
         if (negated) failHere();
         break;

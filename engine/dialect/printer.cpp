@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/database_error.h"
@@ -47,9 +48,8 @@ std::string Printer::quoteIdentifier(const std::string& s) {
     std::string r = "\"";
     for (char c : s) {
         if (c == '"') r += '"';
-        // NUL and the placeholder marks cannot stand in a name (a default column name may hold
-        // them)
-        r += (c == '\0' || c == '\x01' || c == '\x02') ? ' ' : c;
+        // NUL cannot stand in a name (a default column name may hold it)
+        r += c == '\0' ? ' ' : c;
     }
     return r + "\"";
 }
@@ -58,9 +58,9 @@ std::string Printer::quoteString(const std::string& s) {
     std::string r = "'";
     for (char c : s) {
         if (c == '\'') r += '\'';
-        if (c == '\0' || c == '\x01' || c == '\x02') {
-            // NUL and the characters that mark placeholders are written as char() calls
-            r += "' || char(" + std::to_string(static_cast<int>(c)) + ") || '";
+        if (c == '\0') {
+            // NUL cannot stand in SQLite's text: a char() call
+            r += "' || char(0) || '";
             continue;
         }
         r += c;
@@ -72,28 +72,18 @@ std::string Printer::routineFunctionName(const std::string& qualifiedName) {
     return quoteIdentifier(lower(qualifiedName));
 }
 
+// ?N takes the N-th binding of the step, wherever the printer writes it (it may write the parts
+// of an expression in any order, or one part twice).
 std::string Printer::placeholder(sqlite::Binding binding) {
     bindings_.push_back(std::move(binding));
-    return "\x01" + std::to_string(bindings_.size() - 1) + "\x02";
+    return "?" + std::to_string(bindings_.size());
 }
 
 void Printer::addStep(sqlite::TranslatedStatement& out, std::string sql,
                       std::vector<ColumnInfo> columns) {
     sqlite::TranslatedStep step;
-    // placeholders become `?` with their bindings in the order they stand in the text (the
-    // printer may write the parts of an expression in any order)
-    step.sql.reserve(sql.size());
-    for (std::size_t i = 0; i < sql.size(); ++i) {
-        if (sql[i] != '\x01') {
-            step.sql += sql[i];
-            continue;
-        }
-        const std::size_t close = sql.find('\x02', i);
-        const std::size_t k = std::stoul(sql.substr(i + 1, close - i - 1));
-        step.bindings.push_back(bindings_.at(k));
-        step.sql += '?';
-        i = close;
-    }
+    step.sql = std::move(sql);
+    step.bindings = std::move(bindings_);
     bindings_.clear();
     step.columns = std::move(columns);
     out.steps.push_back(std::move(step));
@@ -129,26 +119,25 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
                     for (const auto& c : t.columns)
                         if (c.name == n.text) targets.push_back(&c);
             }
-            std::string sql = "INSERT INTO " + quoteIdentifier(t.physical) + " (";
-            for (std::size_t i = 0; i < targets.size(); ++i)
-                sql += (i ? ", " : "") + quoteIdentifier(targets[i]->physical);
-            sql += ") ";
             if (st.select) {
                 if (st.select->output.size() > targets.size())
                     throw DatabaseError("ORA-00913: too many values");
                 if (st.select->output.size() < targets.size())
                     throw DatabaseError("ORA-00947: not enough values");
-                sql += select(*st.select);
-            } else {
-                const auto& row = st.values.front();
-                if (row.size() > targets.size()) throw DatabaseError("ORA-00913: too many values");
-                if (row.size() < targets.size())
-                    throw DatabaseError("ORA-00947: not enough values");
-                sql += "VALUES (";
-                for (std::size_t i = 0; i < row.size(); ++i)
-                    sql += (i ? ", " : "") + assigned(*row[i], *targets[i], t.physical);
-                sql += ")";
+                addStep(out, insertSelect(t.physical, targets, *st.select));
+                return;
             }
+            std::string sql = "INSERT INTO " + quoteIdentifier(t.physical) + " (";
+            for (std::size_t i = 0; i < targets.size(); ++i)
+                sql += (i ? ", " : "") + quoteIdentifier(targets[i]->physical);
+            sql += ") ";
+            const auto& row = st.values.front();
+            if (row.size() > targets.size()) throw DatabaseError("ORA-00913: too many values");
+            if (row.size() < targets.size()) throw DatabaseError("ORA-00947: not enough values");
+            sql += "VALUES (";
+            for (std::size_t i = 0; i < row.size(); ++i)
+                sql += (i ? ", " : "") + assigned(*row[i], *targets[i], t.physical);
+            sql += ")";
             addStep(out, std::move(sql));
             return;
         }
@@ -177,13 +166,19 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
             addStep(out, std::move(sql));
             return;
         }
-        case K::CreateTable:
+        case K::CreateTable: {
             addStep(out, createTable(st));
-            if (st.select)
-                addStep(out, "INSERT INTO " +
-                                 quoteIdentifier(Binder::physicalName(st.table->name)) + " " +
-                                 select(*st.select));
+            if (!st.select) return;
+            // the rows go in as into any table of those columns
+            std::vector<SourceColumn> columns;
+            for (const auto& c : st.select->output)
+                columns.push_back(
+                    Catalog::declaredColumn(c.name, lower(c.name), declaredType(c.type)));
+            std::vector<const SourceColumn*> targets;
+            for (const auto& c : columns) targets.push_back(&c);
+            addStep(out, insertSelect(Binder::physicalName(st.table->name), targets, *st.select));
             return;
+        }
         case K::CreateIndex: {
             std::string sql = std::string("CREATE ") + (st.unique ? "UNIQUE " : "") + "INDEX " +
                               quoteIdentifier(Binder::physicalName(st.indexName)) + " ON " +
@@ -224,7 +219,10 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
             if (!def) throw DatabaseError("ORA-01919: role '" + st.role + "' does not exist");
             const std::string role = placeholder(sqlite::Binding{"", Value::fromText(st.role)});
             const std::string password = placeholder(
-                sqlite::Binding{"", st.password.empty() ? Value() : Value::fromText(st.password)});
+                !st.passwordBind.empty()
+                    ? sqlite::Binding{upper(st.passwordBind), Value()}
+                    : sqlite::Binding{
+                          "", st.password.empty() ? Value() : Value::fromText(st.password)});
             addStep(out, "SELECT " + routineFunctionName(def->name) + "(" + role + ", " + password +
                              ")");
             addStep(out, kNoop);
@@ -241,31 +239,55 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
     }
 }
 
+// The declared type of a column that a query's result column of type `t` creates.
+std::string Printer::declaredType(SqlType t) {
+    switch (t) {
+        case SqlType::Number:
+            return "NUMBER";
+        case SqlType::Date:
+            return "DATE";
+        case SqlType::Clob:
+            return "CLOB";
+        case SqlType::Blob:
+            return "BLOB";
+        default:
+            return "VARCHAR2(4000)";
+    }
+}
+
+// INSERT INTO table (columns) of a query's rows, each value converted and checked as a stored
+// value is (see assigned()). The query's columns are renamed by position first: their own names
+// may repeat.
+std::string Printer::insertSelect(const std::string& table,
+                                  const std::vector<const SourceColumn*>& targets,
+                                  const Select& rows) {
+    TableRef source;
+    source.sqlAlias = "ctb_rows";
+    std::string with = "WITH " + quoteIdentifier(source.sqlAlias) + " (";
+    std::string sql = "INSERT INTO " + quoteIdentifier(table) + " (";
+    std::string values;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        Expr value;
+        value.kind = Expr::Kind::Column;
+        value.source = &source;
+        value.physical = "c" + std::to_string(i + 1);
+        value.type = rows.output[i].type;
+        with += (i ? ", " : "") + quoteIdentifier(value.physical);
+        sql += (i ? ", " : "") + quoteIdentifier(targets[i]->physical);
+        values += (i ? ", " : "") + assigned(value, *targets[i], table);
+    }
+    return with + ") AS (" + select(rows) + ") " + sql + ") SELECT " + values + " FROM " +
+           quoteIdentifier(source.sqlAlias);
+}
+
 std::string Printer::createTable(const Statement& st) {
     const std::string physical = Binder::physicalName(st.table->name);
     std::string sql = "CREATE TABLE " + quoteIdentifier(physical) + " (";
     bool first = true;
     if (st.select) {
         for (const auto& c : st.select->output) {
-            std::string type;
-            switch (c.type) {
-                case SqlType::Number:
-                    type = "NUMBER";
-                    break;
-                case SqlType::Date:
-                    type = "DATE";
-                    break;
-                case SqlType::Clob:
-                    type = "CLOB";
-                    break;
-                case SqlType::Blob:
-                    type = "BLOB";
-                    break;
-                default:
-                    type = "VARCHAR2(4000)";
-                    break;
-            }
-            sql += (first ? "" : ", ") + quoteIdentifier(lower(c.name)) + " " + type;
+            sql +=
+                (first ? "" : ", ") + quoteIdentifier(lower(c.name)) + " " + declaredType(c.type);
             first = false;
         }
         return sql + ")";
@@ -277,16 +299,18 @@ std::string Printer::createTable(const Statement& st) {
         if (c.notNull) sql += " NOT NULL";
         if (c.unique) sql += " UNIQUE";
         if (c.defaultValue) sql += " DEFAULT (" + expr(*c.defaultValue) + ")";
-        if (!c.references.empty()) {
-            sql += " REFERENCES " + quoteIdentifier(c.references[0].text);
-            if (!c.referencesColumns.empty())
-                sql += " (" + quoteIdentifier(lower(c.referencesColumns[0].text)) + ")";
-        }
     }
-    if (!bindings_.empty())
-        throw DatabaseError("ORA-01027: bind variables not allowed for data definition operations");
+    int unnamed = 0;
     for (const auto& k : st.constraints) {
-        if (k.kind == "CHECK") continue;  // checks stay with the server's own schema tools
+        if (k.kind == "CHECK") {
+            // the server names a constraint that was given no name; its messages name it
+            const std::string name = k.name.text.empty()
+                                         ? "sys_c_" + physical.substr(physical.rfind('.') + 1) +
+                                               "_" + std::to_string(++unnamed)
+                                         : lower(k.name.text);
+            sql += ", CONSTRAINT " + quoteIdentifier(name) + " CHECK (" + expr(*k.check) + ")";
+            continue;
+        }
         auto list = [&](const std::vector<Name>& names) {
             std::string r = "(";
             for (std::size_t i = 0; i < names.size(); ++i)
@@ -300,8 +324,11 @@ std::string Printer::createTable(const Statement& st) {
             sql += " REFERENCES " + quoteIdentifier(k.references[0].text);
             if (!k.referencesColumns.empty()) sql += " " + list(k.referencesColumns);
             if (k.onDeleteCascade) sql += " ON DELETE CASCADE";
+            if (k.onDeleteSetNull) sql += " ON DELETE SET NULL";
         }
     }
+    if (!bindings_.empty())
+        throw DatabaseError("ORA-01027: bind variables not allowed for data definition operations");
     return sql + ")";
 }
 
@@ -309,8 +336,16 @@ std::string Printer::createTable(const Statement& st) {
 
 std::string Printer::select(const Select& s) {
     if (s.block) return block(*s.block, &s.orderBy);
-    std::string op = s.setOp == "MINUS" ? "EXCEPT" : s.setOp;
-    std::string sql = branch(*s.left) + " " + op + " " + branch(*s.right);
+    // a chain of set operators nests on its first branch as deep as it is long: walk down that
+    // spine with a list, then write the branches in their order
+    std::vector<const Select*> spine{&s};
+    for (const Select* x = s.left.get(); !x->block && !x->parenthesized && x->orderBy.empty();
+         x = x->left.get())
+        spine.push_back(x);
+    std::string sql = branch(*spine.back()->left);
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it)
+        sql += " " + ((*it)->setOp == "MINUS" ? std::string("EXCEPT") : (*it)->setOp) + " " +
+               branch(*(*it)->right);
     if (!s.orderBy.empty()) {
         sql += " ORDER BY ";
         for (std::size_t i = 0; i < s.orderBy.size(); ++i)
@@ -343,7 +378,69 @@ std::string Printer::rownumLimit(const QueryBlock& qb) {
     return qb.rownumConditions.size() > 1 ? "min(" + r + ")" : r;
 }
 
+namespace {
+
+// Every expression of a query block (not those of its subqueries).
+template <typename F>
+void eachExpr(const QueryBlock& qb, const std::vector<OrderItem>* orderBy, F&& f) {
+    std::vector<const Expr*> pending;
+    for (const auto& item : qb.items)
+        if (item.expr) pending.push_back(item.expr.get());
+    if (qb.where) pending.push_back(qb.where.get());
+    for (const auto& g : qb.groupBy) pending.push_back(g.get());
+    if (qb.having) pending.push_back(qb.having.get());
+    if (orderBy)
+        for (const auto& o : *orderBy) pending.push_back(o.expr.get());
+    while (!pending.empty()) {
+        const Expr* e = pending.back();
+        pending.pop_back();
+        f(*e);
+        for (const auto& a : e->args)
+            if (a) pending.push_back(a.get());
+        if (e->operand) pending.push_back(e->operand.get());
+        if (e->elseExpr) pending.push_back(e->elseExpr.get());
+    }
+}
+
+// Whether an expression calls a server routine.
+bool callsRoutine(const Expr& root) {
+    std::vector<const Expr*> pending{&root};
+    while (!pending.empty()) {
+        const Expr* e = pending.back();
+        pending.pop_back();
+        if (e->kind == Expr::Kind::Function && e->routine) return true;
+        for (const auto& a : e->args)
+            if (a) pending.push_back(a.get());
+        if (e->operand) pending.push_back(e->operand.get());
+        if (e->elseExpr) pending.push_back(e->elseExpr.get());
+    }
+    return false;
+}
+
+}  // namespace
+
+// A subquery of the FROM clause whose routine-valued column the block uses more than once.
+bool Printer::computedOnce(const TableRef& t) const { return computedOnce_.count(&t) != 0; }
+
 std::string Printer::block(const QueryBlock& qb, const std::vector<OrderItem>* orderBy) {
+    for (const auto& from : qb.from) {
+        const TableRef& t = *from;
+        if (t.kind != TableRef::Kind::Subquery || !t.select->block) continue;
+        // a block limited by ROWNUM is kept apart already (its LIMIT ends in OFFSET 0)
+        if (!t.select->block->rownumConditions.empty()) continue;
+        std::vector<std::string> routineColumns;
+        const QueryBlock& inner = *t.select->block;
+        for (std::size_t i = 0; i < inner.items.size() && i < inner.output.size(); ++i)
+            if (inner.items[i].expr && callsRoutine(*inner.items[i].expr))
+                routineColumns.push_back(inner.output[i].physical);
+        if (routineColumns.empty()) continue;
+        int uses = 0;
+        eachExpr(qb, orderBy, [&](const Expr& e) {
+            if (e.kind == Expr::Kind::Column && e.source == &t)
+                for (const auto& c : routineColumns) uses += e.physical == c ? 1 : 0;
+        });
+        if (uses > 1) computedOnce_.insert(&t);
+    }
     // the rows the block reads
     std::string source = " FROM ";
     for (std::size_t i = 0; i < qb.from.size(); ++i)
@@ -454,7 +551,10 @@ std::string Printer::tableRef(const TableRef& t) {
         case TableRef::Kind::Dual:
             return "(SELECT 'X' AS \"DUMMY\") AS " + quoteIdentifier(t.sqlAlias);
         case TableRef::Kind::Subquery:
-            return "(" + select(*t.select) + ") AS " + quoteIdentifier(t.sqlAlias);
+            // OFFSET 0 keeps SQLite from merging the subquery into the query that reads it: a
+            // routine's value is then computed once per row, not once per place that uses it
+            return "(" + select(*t.select) + (computedOnce(t) ? " LIMIT -1 OFFSET 0" : "") +
+                   ") AS " + quoteIdentifier(t.sqlAlias);
         case TableRef::Kind::TableFunction:
             return routineFunctionName(t.function->routine->name) + "(" + args(*t.function) +
                    ") AS " + quoteIdentifier(t.sqlAlias);
@@ -556,10 +656,159 @@ std::string Printer::numeric(const Expr& e) {
     return expr(e);
 }
 
-// + - * as calls: exact on integers, decimal on amounts (see SqlFunctions).
-std::string Printer::arith(const Expr& e) {
-    const char* f = e.op == "+" ? "ctb_add(" : e.op == "-" ? "ctb_sub(" : "ctb_mul(";
-    return f + numeric(*e.args[0]) + ", " + numeric(*e.args[1]) + ")";
+namespace {
+
+// SQLite takes at most 127 arguments in a call, nests calls about thirty deep and expressions a
+// thousand deep: long lists go in groups.
+constexpr std::size_t kGroup = 100;
+constexpr std::size_t kConditionGroup = 64;
+
+// (a OP b OP ...) in groups of at most kConditionGroup, a group per level.
+std::string groupedConditions(std::vector<std::string> parts, const std::string& op) {
+    while (parts.size() > 1) {
+        std::vector<std::string> groups;
+        for (std::size_t i = 0; i < parts.size(); i += kConditionGroup) {
+            std::string g = "(";
+            for (std::size_t k = i; k < std::min(parts.size(), i + kConditionGroup); ++k)
+                g += (k > i ? " " + op + " " : "") + parts[k];
+            groups.push_back(g + ")");
+        }
+        parts = std::move(groups);
+    }
+    return parts.front();
+}
+
+// ctb_concat(a, b, ...) in groups (concatenation does not care how it is grouped).
+std::string groupedConcat(std::vector<std::string> parts) {
+    do {
+        std::vector<std::string> groups;
+        for (std::size_t i = 0; i < parts.size(); i += kGroup) {
+            std::string g = "ctb_concat(";
+            for (std::size_t k = i; k < std::min(parts.size(), i + kGroup); ++k)
+                g += (k > i ? ", " : "") + parts[k];
+            groups.push_back(g + ")");
+        }
+        parts = std::move(groups);
+    } while (parts.size() > 1);
+    return parts.front();
+}
+
+std::string chainCall(const std::string& ops, const std::vector<std::string>& terms,
+                      std::size_t from, std::size_t to) {
+    std::string r = "ctb_chain('" + ops.substr(from, to - from) + "'";
+    for (std::size_t k = from; k < to; ++k) r += ", " + terms[k];
+    return r + ")";
+}
+
+// terms[0] ops[1] terms[1] ops[2] ... left to right (ops[0] is the sign of terms[0]). Two terms
+// are one call of ctb_add, ctb_sub, ctb_mul or ctb_div; more, one ctb_chain call per group.
+// Sums of more than a group are added up group by group; products are carried from one group
+// into the next.
+std::string arithmeticChain(std::string ops, std::vector<std::string> terms) {
+    if (terms.size() == 2) {
+        const char* f = ops[1] == '+'   ? "ctb_add("
+                        : ops[1] == '-' ? "ctb_sub("
+                        : ops[1] == '*' ? "ctb_mul("
+                                        : "ctb_div(";
+        return f + terms[0] + ", " + terms[1] + ")";
+    }
+    if (ops[0] == '+' || ops[0] == '-') {
+        while (terms.size() > kGroup) {
+            std::string sums;
+            std::vector<std::string> groups;
+            for (std::size_t i = 0; i < terms.size(); i += kGroup) {
+                groups.push_back(chainCall(ops, terms, i, std::min(terms.size(), i + kGroup)));
+                sums += '+';
+            }
+            ops = std::move(sums);
+            terms = std::move(groups);
+        }
+        return terms.size() == 1 ? terms.front() : chainCall(ops, terms, 0, terms.size());
+    }
+    std::string acc = chainCall(ops, terms, 0, std::min(terms.size(), kGroup));
+    for (std::size_t i = kGroup; i < terms.size(); i += kGroup - 1) {
+        const std::size_t to = std::min(terms.size(), i + kGroup - 1);
+        std::vector<std::string> group{acc};
+        group.insert(group.end(), terms.begin() + static_cast<std::ptrdiff_t>(i),
+                     terms.begin() + static_cast<std::ptrdiff_t>(to));
+        acc = chainCall("*" + ops.substr(i, to - i), group, 0, group.size());
+    }
+    return acc;
+}
+
+}  // namespace
+
+// A binary operation. Chains of one level (a + b - c || d, a * b / c, a AND b AND c) nest on
+// their first operand as deep as they are long; they are walked with a list and written as
+// calls over the whole chain, so that neither this printer nor SQLite's parser goes as deep.
+std::string Printer::binary(const Expr& e) {
+    using K = Expr::Kind;
+    if (e.op == "AND" || e.op == "OR") {
+        std::vector<const Expr*> parts;
+        std::vector<const Expr*> pending{&e};
+        while (!pending.empty()) {
+            const Expr* x = pending.back();
+            pending.pop_back();
+            if (x->kind == K::Binary && x->op == e.op) {
+                pending.push_back(x->args[1].get());
+                pending.push_back(x->args[0].get());
+            } else {
+                parts.push_back(x);
+            }
+        }
+        std::vector<std::string> texts;
+        texts.reserve(parts.size());
+        for (const Expr* p : parts) texts.push_back(expr(*p));
+        return groupedConditions(std::move(texts), e.op);
+    }
+    const Expr& l = *e.args[0];
+    const Expr& r = *e.args[1];
+    if (isComparison(e.op))
+        return "(" + coerced(l, r.type) + " " + e.op + " " + coerced(r, l.type) +
+               (blankPadded({&l, &r}) ? " COLLATE ctb_padded)" : ")");
+    const bool additive = e.op == "+" || e.op == "-" || e.op == "||";
+    auto sameLevel = [&](const Expr& x) {
+        if (x.kind != K::Binary) return false;
+        return additive ? x.op == "+" || x.op == "-" || x.op == "||" : x.op == "*" || x.op == "/";
+    };
+    std::vector<const Expr*> spine{&e};
+    while (sameLevel(*spine.back()->args[0])) spine.push_back(spine.back()->args[0].get());
+
+    // bottom-up, a run of operators of one kind at a time
+    struct Operand {
+        std::string text;
+        SqlType type;
+        bool bind;
+    };
+    auto operand = [&](const Expr& x) { return Operand{expr(x), x.type, x.kind == K::Bind}; };
+    auto asNumber = [](const Operand& o) {
+        return o.type == SqlType::Text || o.bind ? "ctb_to_number(" + o.text + ")" : o.text;
+    };
+    auto asText = [](const Operand& o) {
+        return o.type == SqlType::Date ? "ctb_to_char_date(" + o.text + ")" : o.text;
+    };
+    Operand acc = operand(*spine.back()->args[0]);
+    std::size_t i = spine.size();
+    while (i > 0) {
+        if (spine[i - 1]->op == "||") {
+            std::vector<std::string> parts{asText(acc)};
+            for (; i > 0 && spine[i - 1]->op == "||"; --i)
+                parts.push_back(asText(operand(*spine[i - 1]->args[1])));
+            acc = Operand{groupedConcat(std::move(parts)), spine[i]->type, false};
+            continue;
+        }
+        std::string ops(1, additive ? '+' : '*');
+        std::vector<std::string> terms{asNumber(acc)};
+        for (; i > 0 && spine[i - 1]->op != "||"; --i) {
+            ops += spine[i - 1]->op;
+            terms.push_back(asNumber(operand(*spine[i - 1]->args[1])));
+        }
+        std::string text = arithmeticChain(std::move(ops), std::move(terms));
+        // a date moved by a number of days stays within the server's calendar
+        if (spine[i]->type == SqlType::Date) text = "ctb_valid_date(" + text + ")";
+        acc = Operand{std::move(text), spine[i]->type, false};
+    }
+    return acc.text;
 }
 
 std::string Printer::window(const WindowSpec& w) {
@@ -726,39 +975,8 @@ std::string Printer::expr(const Expr& e) {
             if (e.op == "NOT") return "(NOT " + expr(*e.args[0]) + ")";
             if (e.op == "-") return "(- " + numeric(*e.args[0]) + ")";
             return numeric(*e.args[0]);
-        case K::Binary: {
-            const Expr& l = *e.args[0];
-            const Expr& r = *e.args[1];
-            if (e.op == "AND" || e.op == "OR")
-                return "(" + expr(l) + " " + e.op + " " + expr(r) + ")";
-            if (isComparison(e.op))
-                return "(" + coerced(l, r.type) + " " + e.op + " " + coerced(r, l.type) +
-                       (blankPadded({&l, &r}) ? " COLLATE ctb_padded)" : ")");
-            if (e.op == "/") return "ctb_div(" + numeric(l) + ", " + numeric(r) + ")";
-            if (e.op == "||") {
-                // one call for a whole chain a || b || c
-                std::vector<const Expr*> parts;
-                std::vector<const Expr*> stack{&e};
-                while (!stack.empty()) {
-                    const Expr* x = stack.back();
-                    stack.pop_back();
-                    if (x->kind == K::Binary && x->op == "||" && (x == &e || !x->parenthesized)) {
-                        stack.push_back(x->args[1].get());
-                        stack.push_back(x->args[0].get());
-                    } else {
-                        parts.push_back(x);
-                    }
-                }
-                std::string r2 = "ctb_concat(";
-                for (std::size_t i = 0; i < parts.size(); ++i) {
-                    const Expr& p = *parts[i];
-                    r2 += (i ? ", " : "") +
-                          (p.type == SqlType::Date ? "ctb_to_char_date(" + expr(p) + ")" : expr(p));
-                }
-                return r2 + ")";
-            }
-            return arith(e);
-        }
+        case K::Binary:
+            return binary(e);
         case K::Case: {
             std::string r = "(CASE";
             if (e.operand) r += " " + expr(*e.operand);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,9 +36,10 @@ private:
     std::string block(const QueryBlock& qb, const std::vector<OrderItem>* orderBy);
     std::string rownumLimit(const QueryBlock& qb);
     std::string tableRef(const TableRef& t);
+    bool computedOnce(const TableRef& t) const;
     std::string orderItem(const OrderItem& o, const QueryBlock* qb);
     std::string expr(const Expr& e);
-    std::string arith(const Expr& e);
+    std::string binary(const Expr& e);
     std::string numeric(const Expr& e);
     std::string function(const Expr& e);
     std::string window(const WindowSpec& w);
@@ -48,6 +50,9 @@ private:
     static bool blankPadded(const std::vector<const Expr*>& operands);
     std::string assigned(const Expr& e, const SourceColumn& column, const std::string& table);
     std::string createTable(const Statement& st);
+    static std::string declaredType(SqlType t);
+    std::string insertSelect(const std::string& table,
+                             const std::vector<const SourceColumn*>& targets, const Select& rows);
     std::string placeholder(sqlite::Binding binding);
 
     sqlite3* db_;
@@ -56,6 +61,7 @@ private:
     // its first rows, arguments of outer aggregates read from the groups' row
     std::unordered_map<const Expr*, std::string> substitutes_;
     int blockCounter_ = 0;
+    std::set<const TableRef*> computedOnce_;  // FROM subqueries kept apart from their readers
 };
 
 }  // namespace engine::dialect

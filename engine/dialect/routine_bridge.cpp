@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -126,21 +127,38 @@ void toSqlite(sqlite3_context* ctx, const Value& v) {
     }
 }
 
+// What a routine's SQL function carries: the routine, and the session of the connection it was
+// installed on (found once, not at every call).
+struct RoutineCall {
+    const RoutineDef* def;
+    RoutineContext* session;
+};
+
+void dropRoutineCall(void* p) { delete static_cast<RoutineCall*>(p); }
+
 void callRoutine(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    const auto* def = static_cast<const RoutineDef*>(sqlite3_user_data(ctx));
+    const auto* call = static_cast<const RoutineCall*>(sqlite3_user_data(ctx));
+    const RoutineDef* def = call->def;
     try {
         if (argc < def->minArgs || argc > def->maxArgs)
             throw DatabaseError(
                 "ORA-06553: PLS-306: wrong number or types of arguments in call to '" + def->name +
                 "'");
-        std::vector<Value> args;
-        args.reserve(static_cast<std::size_t>(argc));
-        for (int i = 0; i < argc; ++i) args.push_back(fromSqlite(argv[i]));
-        RoutineContext& rc = RoutineBridge::contextOf(sqlite3_context_db_handle(ctx));
+        // the arguments of a call are few: on the stack
+        constexpr int kInline = 8;
+        Value inlineArgs[kInline];
+        std::vector<Value> manyArgs;
+        Value* args = inlineArgs;
+        if (argc > kInline) {
+            manyArgs.resize(static_cast<std::size_t>(argc));
+            args = manyArgs.data();
+        }
+        for (int i = 0; i < argc; ++i) args[i] = fromSqlite(argv[i]);
         if (!def->call)
             throw DatabaseError("ORA-06550: PLS-00201: identifier '" + def->name +
                                 "' must be declared");
-        toSqlite(ctx, def->call(rc, args));
+        toSqlite(ctx, def->call(*call->session,
+                                std::span<const Value>(args, static_cast<std::size_t>(argc))));
     } catch (const DatabaseError& e) {
         sqlite3_result_error(ctx, e.what(), -1);
     } catch (const std::exception& e) {
@@ -364,8 +382,10 @@ void RoutineBridge::installRoutines(sqlite3* db) {
                                      nullptr);
         } else {
             const int flags = SQLITE_UTF8 | (def->deterministic ? SQLITE_DETERMINISTIC : 0);
-            sqlite3_create_function_v2(db, name.c_str(), -1, flags, const_cast<RoutineDef*>(def),
-                                       callRoutine, nullptr, nullptr, nullptr);
+            // SQLite owns the call's data from here, and drops it with the function
+            auto call = std::make_unique<RoutineCall>(RoutineCall{def, &contextOf(db)});
+            sqlite3_create_function_v2(db, name.c_str(), -1, flags, call.release(), callRoutine,
+                                       nullptr, nullptr, dropRoutineCall);
         }
     }
 }

@@ -120,7 +120,11 @@ void resultText(sqlite3_context* ctx, const std::string& s) {
         sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
+// The server's numbers stop short of 1e126: beyond is its numeric overflow.
+constexpr double kNumberLimit = 1e126;
+
 void resultNumber(sqlite3_context* ctx, double v) {
+    if (!(std::fabs(v) < kNumberLimit)) fail("ORA-01426: numeric overflow");
     v = NumberText::normalize(v);
     if (std::fabs(v) < 9e15 && v == std::trunc(v))
         sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v));
@@ -162,6 +166,14 @@ int placesFor(double m) {
     return 14 - static_cast<int>(std::floor(std::log10(m)));
 }
 
+// a + b rounded to the precision of the larger operand, so that amounts that cancel give 0 as
+// the server's decimal numbers do. Whole numbers add exactly (as exactly as a double holds them).
+double decimalSum(double a, double b) {
+    const double r = a + b;
+    if (a == std::trunc(a) && b == std::trunc(b)) return r;
+    return NumberText::roundDecimal(r, placesFor(std::max(std::fabs(a), std::fabs(b))));
+}
+
 // a + b (or a - b) rounded to the precision of the larger operand, so that amounts that
 // cancel give 0 as the server's decimal numbers do.
 void addImpl(sqlite3_context* ctx, sqlite3_value** argv, int sign) {
@@ -175,9 +187,7 @@ void addImpl(sqlite3_context* ctx, sqlite3_value** argv, int sign) {
     }
     guarded(ctx, [&] {
         const double a = number(ctx, argv[0]), b = number(ctx, argv[1]);
-        const double r = sign > 0 ? a + b : a - b;
-        resultNumber(ctx,
-                     NumberText::roundDecimal(r, placesFor(std::max(std::fabs(a), std::fabs(b)))));
+        resultNumber(ctx, decimalSum(a, sign > 0 ? b : -b));
     });
 }
 
@@ -201,6 +211,82 @@ void fnDiv(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         const double b = number(ctx, argv[1]);
         if (b == 0) fail("ORA-01476: divisor is equal to zero");
         resultNumber(ctx, number(ctx, argv[0]) / b);
+    });
+}
+
+// ctb_chain(ops, x1, ..., xn): x1 ops[1] x2 ops[2] ... left to right, each step as ctb_add,
+// ctb_sub, ctb_mul or ctb_div takes it (exact while the values stay whole); ops[0] is the sign of
+// x1 ('+' or '-'), or '*' before a product. The printer writes a chain of one level this way.
+void fnChain(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    // a null ends the chain there: the steps after it see a null and convert nothing
+    if (argc < 2 || isNull(argv[1])) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        const std::string ops = text(ctx, argv[0]);
+        if (static_cast<int>(ops.size()) != argc - 1)
+            fail("ORA-00909: invalid number of arguments");
+        // the value so far: whole (exact) or a decimal amount
+        bool whole = sqlite3_value_type(argv[1]) == SQLITE_INTEGER;
+        sqlite3_int64 iv = whole ? sqlite3_value_int64(argv[1]) : 0;
+        double dv = whole ? 0 : number(ctx, argv[1]);
+        auto settle = [&](double v) {
+            if (!(std::fabs(v) < kNumberLimit)) fail("ORA-01426: numeric overflow");
+            v = NumberText::normalize(v);
+            whole = std::fabs(v) < 9e15 && v == std::trunc(v);
+            if (whole)
+                iv = static_cast<sqlite3_int64>(v);
+            else
+                dv = v;
+        };
+        if (ops[0] == '-') {
+            if (whole && iv != INT64_MIN)
+                iv = -iv;
+            else
+                settle(-(whole ? static_cast<double>(iv) : dv));
+        }
+        for (int k = 2; k < argc; ++k) {
+            const char op = ops[static_cast<std::size_t>(k - 1)];
+            sqlite3_value* x = argv[k];
+            if (isNull(x)) return sqlite3_result_null(ctx);
+            if (whole && sqlite3_value_type(x) == SQLITE_INTEGER && op != '/') {
+                const sqlite3_int64 b = sqlite3_value_int64(x);
+                sqlite3_int64 r;
+                const bool overflow = op == '+'   ? __builtin_add_overflow(iv, b, &r)
+                                      : op == '-' ? __builtin_sub_overflow(iv, b, &r)
+                                                  : __builtin_mul_overflow(iv, b, &r);
+                if (!overflow) {
+                    iv = r;
+                    continue;
+                }
+            }
+            const double a = whole ? static_cast<double>(iv) : dv;
+            const double b = number(ctx, x);
+            if (op == '+' || op == '-') {
+                settle(decimalSum(a, op == '+' ? b : -b));
+            } else if (op == '*') {
+                settle(a * b);
+            } else {
+                if (b == 0) fail("ORA-01476: divisor is equal to zero");
+                settle(a / b);
+            }
+        }
+        if (whole)
+            sqlite3_result_int64(ctx, iv);
+        else
+            resultNumber(ctx, dv);
+    });
+}
+
+// A date that arithmetic made: within the server's calendar (4712 BC to 9999 AD) or ORA-01841.
+void fnValidDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        static const double first = Calendar::fromParts({-4712, 1, 1, 0, 0, 0});
+        static const double last = Calendar::fromParts({9999, 12, 31, 23, 59, 59});
+        // to the second, as the server keeps dates
+        const double d = std::round(number(ctx, argv[0]) * 86400.0);
+        if (!(d >= std::round(first * 86400.0) && d <= std::round(last * 86400.0)))
+            fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+        sqlite3_result_value(ctx, argv[0]);
     });
 }
 
@@ -858,7 +944,9 @@ void sumValue(sqlite3_context* ctx) {
     auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
     if (!s || s->count == 0) return sqlite3_result_null(ctx);
     if (s->allIntegers == 0 && !s->overflow) return sqlite3_result_int64(ctx, s->isum);
-    resultNumber(ctx, NumberText::roundDecimal(s->sum + s->compensation, placesFor(s->maxAbs)));
+    guarded(ctx, [&] {
+        resultNumber(ctx, NumberText::roundDecimal(s->sum + s->compensation, placesFor(s->maxAbs)));
+    });
 }
 
 // The value of a single-row subquery: a second row is the server's ORA-01427.
@@ -906,16 +994,21 @@ void SqlFunctions::install(sqlite3* db) {
     define(db, "ctb_add", 2, fnAdd);
     define(db, "ctb_sub", 2, fnSub);
     define(db, "ctb_mul", 2, fnMul);
-    define(db, "ctb_as_date", 1, fnAsDate);
+    define(db, "ctb_chain", -1, fnChain);
+    define(db, "ctb_valid_date", 1, fnValidDate);
+    // what follows the session's formats (dates and numbers without a mask) may give another
+    // answer for the same arguments once the session changes: never deterministic
+    define(db, "ctb_as_date", 1, fnAsDate, false);
     define(db, "ctb_store_number", 3, fnStoreNumber);
     define(db, "ctb_store_text", 3, fnStoreText);
     define(db, "ctb_store_char", 3, fnStoreChar);
     sqlite3_create_collation_v2(db, "ctb_padded", SQLITE_UTF8, nullptr, paddedCompare, nullptr);
     for (int n = 1; n <= 2; ++n) {
-        define(db, "ctb_to_number", n, fnToNumber);
-        define(db, "ctb_to_char", n, fnToChar);
-        define(db, "ctb_to_char_date", n, fnToCharDate);
-        define(db, "ctb_to_date", n, fnToDate);
+        const bool masked = n == 2;
+        define(db, "ctb_to_number", n, fnToNumber, masked);
+        define(db, "ctb_to_char", n, fnToChar, masked);
+        define(db, "ctb_to_char_date", n, fnToCharDate, masked);
+        define(db, "ctb_to_date", n, fnToDate, masked);
         define(db, "ctb_trunc", n, fnTrunc);
         define(db, "ctb_round", n, fnRound);
         define(db, "ctb_trunc_date", n, fnTruncDate);

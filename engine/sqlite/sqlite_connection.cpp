@@ -12,6 +12,7 @@
 #include "engine/immortal.h"
 #include "engine/name_compare.h"
 #include "engine/sqlite/sqlite_cursor.h"
+#include "engine/sqlite/sqlite_error.h"
 #include "engine/sqlite/statement_translator.h"
 
 namespace engine::sqlite {
@@ -32,7 +33,7 @@ std::unordered_map<sqlite3*, SqliteConnection*>& connections() {
 
 void check(sqlite3* db, int rc) {
     if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw DatabaseError(sqlite3_errmsg(db));
+        throw DatabaseError(SqliteError::serverMessage(db));
 }
 
 void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v) {
@@ -82,7 +83,8 @@ SqliteConnection::SqliteConnection(const std::string& path, bool create) {
         SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        const std::string reason =
+            db_ ? SqliteError::serverMessage(db_) : "ORA-04030: out of process memory";
         sqlite3_close_v2(db_);
         db_ = nullptr;
         if (rc == SQLITE_CANTOPEN)
@@ -98,6 +100,9 @@ SqliteConnection::SqliteConnection(const std::string& path, bool create) {
     sqlite3_busy_timeout(db_, 5000);
     try {
         execRaw("PRAGMA foreign_keys = ON");
+        // a page cache that holds a company's statements' tables (SQLite's default is 2 MB):
+        // the statements read the same pages again and again
+        execRaw("PRAGMA cache_size = -65536");
         // A file that is not a database at all is refused here rather than at the first query.
         execRaw("SELECT count(*) FROM sqlite_master");
         statementTranslator()->install(db_);
@@ -138,8 +143,8 @@ void SqliteConnection::execRaw(const std::string& sql) {
     char* error = nullptr;
     const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
-        std::string message = error ? error : sqlite3_errmsg(db_);
         sqlite3_free(error);
+        const std::string message = SqliteError::serverMessage(db_, sql);
         throw DatabaseError(message);
     }
 }
@@ -155,8 +160,9 @@ sqlite3_stmt* SqliteConnection::acquire(const std::string& sql) {
     const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
                                       SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) {
+        const std::string message = SqliteError::serverMessage(db_, sql);
         sqlite3_finalize(stmt);
-        throw DatabaseError(sqlite3_errmsg(db_));
+        throw DatabaseError(message);
     }
     if (!stmt) throw DatabaseError("ORA-00900: invalid SQL statement");
     return stmt;
@@ -186,7 +192,8 @@ void SqliteConnection::bind(sqlite3_stmt* stmt, const TranslatedStep& step,
         }
         return;
     }
-    if (static_cast<int>(step.bindings.size()) != count)
+    // ?N takes bindings[N - 1]; a binding whose placeholder the statement did not keep is unused
+    if (static_cast<int>(step.bindings.size()) < count)
         throw DatabaseError("ORA-01008: not all variables bound");
     for (int i = 1; i <= count; ++i) {
         const Binding& b = step.bindings[static_cast<std::size_t>(i - 1)];
@@ -211,6 +218,9 @@ std::unique_ptr<Cursor> SqliteConnection::execute(std::string_view sql,
     if (!translated || translated->steps.empty())
         throw DatabaseError("ORA-00900: invalid SQL statement");
     const auto& steps = translated->steps;
+    // What the server runs as one statement is all or nothing: several steps run inside a
+    // savepoint, undone when one of them fails.
+    StatementSavepoint savepoint(*this, steps.size() > 1);
     long long changed = 0;
     bool anyChange = false;
     for (std::size_t s = 0; s < steps.size(); ++s) {
@@ -232,6 +242,7 @@ std::unique_ptr<Cursor> SqliteConnection::execute(std::string_view sql,
                 if (c.type == FieldType::Unknown && v && v->kind() == Value::Kind::DateTime)
                     c.type = FieldType::DateTime;
             }
+            savepoint.release();
             return std::make_unique<SqliteCursor>(*this, step.sql, stmt, std::move(columns),
                                                   myTime);
         }
@@ -241,8 +252,13 @@ std::unique_ptr<Cursor> SqliteConnection::execute(std::string_view sql,
             rc = sqlite3_step(stmt);
         } while (rc == SQLITE_ROW);
         if (rc != SQLITE_DONE) {
-            const std::string message = sqlite3_errmsg(db_);
+            std::string message = SqliteError::serverMessage(db_, step.sql);
+            const bool foreignKey = sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_FOREIGNKEY;
             release(step.sql, stmt);
+            if (foreignKey) {
+                const std::string named = brokenForeignKey(step, params);
+                if (!named.empty()) message = named;
+            }
             throw DatabaseError(message);
         }
         if (!sqlite3_stmt_readonly(stmt)) {
@@ -251,8 +267,56 @@ std::unique_ptr<Cursor> SqliteConnection::execute(std::string_view sql,
         }
         release(step.sql, stmt);
     }
+    savepoint.release();
     if (anyChange) rowsAffected_ = changed;
     return nullptr;
+}
+
+// SQLite does not tell which foreign key a statement broke: the statement runs again with the
+// checks deferred, the keys are looked at, and everything it did is undone.
+std::string SqliteConnection::brokenForeignKey(const TranslatedStep& step,
+                                               const std::vector<BoundParam>& params) {
+    if (sqlite3_exec(db_, "SAVEPOINT ctb_diagnosis; PRAGMA defer_foreign_keys = ON", nullptr,
+                     nullptr, nullptr) != SQLITE_OK)
+        return {};
+    std::string message;
+    sqlite3_stmt* stmt = nullptr;
+    try {
+        stmt = acquire(step.sql);
+        bind(stmt, step, params);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (rc == SQLITE_DONE) message = SqliteError::brokenForeignKey(db_, step.sql);
+    } catch (...) {
+        message.clear();
+    }
+    if (stmt) release(step.sql, stmt);
+    sqlite3_exec(db_,
+                 "PRAGMA defer_foreign_keys = OFF; ROLLBACK TO ctb_diagnosis; "
+                 "RELEASE ctb_diagnosis",
+                 nullptr, nullptr, nullptr);
+    return message;
+}
+
+SqliteConnection::StatementSavepoint::StatementSavepoint(SqliteConnection& connection, bool open)
+    : connection_(connection), open_(open) {
+    if (open_) connection_.execRaw("SAVEPOINT ctb_statement");
+}
+
+SqliteConnection::StatementSavepoint::~StatementSavepoint() {
+    if (!open_) return;
+    // A step failed: undo the steps before it. The savepoint is gone already when a step ended
+    // the transaction itself.
+    if (sqlite3_get_autocommit(connection_.db_)) return;
+    sqlite3_exec(connection_.db_, "ROLLBACK TO ctb_statement; RELEASE ctb_statement", nullptr,
+                 nullptr, nullptr);
+}
+
+void SqliteConnection::StatementSavepoint::release() {
+    if (!open_) return;
+    open_ = false;
+    if (!sqlite3_get_autocommit(connection_.db_)) connection_.execRaw("RELEASE ctb_statement");
 }
 
 std::vector<std::vector<Value>> SqliteConnection::query(std::string_view sql,

@@ -58,10 +58,27 @@ public:
 
 private:
     friend class SqliteCursor;
+    // A savepoint around the steps of one statement: released when they all ran, rolled back
+    // when the statement fails.
+    class StatementSavepoint {
+    public:
+        StatementSavepoint(SqliteConnection& connection, bool open);
+        ~StatementSavepoint();
+        StatementSavepoint(const StatementSavepoint&) = delete;
+        StatementSavepoint& operator=(const StatementSavepoint&) = delete;
+        void release();
+
+    private:
+        SqliteConnection& connection_;
+        bool open_;
+    };
+
     sqlite3_stmt* acquire(const std::string& sql);
     void release(const std::string& sql, sqlite3_stmt* stmt);
     void bind(sqlite3_stmt* stmt, const TranslatedStep& step,
               const std::vector<BoundParam>& params);
+    // The server's message naming the foreign key that `step` broke; empty when not found.
+    std::string brokenForeignKey(const TranslatedStep& step, const std::vector<BoundParam>& params);
 
     sqlite3* db_ = nullptr;
     ServerState state_;

@@ -6,6 +6,7 @@
 
 #include "engine/database_error.h"
 #include "engine/sqlite/sqlite_connection.h"
+#include "engine/sqlite/sqlite_error.h"
 
 namespace engine::sqlite {
 namespace {
@@ -89,8 +90,7 @@ bool SqliteCursor::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    const std::string message = sqlite3_errmsg(sqlite3_db_handle(stmt_));
-    throw DatabaseError(message);
+    throw DatabaseError(SqliteError::serverMessage(sqlite3_db_handle(stmt_), key_));
 }
 
 bool SqliteCursor::next(Value* row) {
@@ -149,12 +149,16 @@ void SqliteCursor::readColumn(sqlite3_stmt* stmt, int i, FieldType type, Value& 
     }
     const bool wantsText = type == FieldType::String || type == FieldType::Memo;
     switch (t) {
-        case SQLITE_INTEGER:
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 whole = sqlite3_value_int64(v);
             if (wantsText)
-                out = Value::fromText(std::to_string(sqlite3_value_int64(v)));
+                out = Value::fromText(std::to_string(whole));
+            else if (whole > (1LL << 53) || whole < -(1LL << 53))
+                out.setInteger(whole);  // more digits than a double holds: kept exact
             else
-                out.setFloat(static_cast<double>(sqlite3_value_int64(v)));
+                out.setFloat(static_cast<double>(whole));
             return;
+        }
         case SQLITE_FLOAT:
             if (wantsText)
                 out = Value::fromText(Value::formatNumber(sqlite3_value_double(v)));

@@ -20,8 +20,8 @@ struct Binding {
 };
 
 struct TranslatedStep {
-    std::string sql;                // SQLite SQL, placeholders `?` in binding order
-    std::vector<Binding> bindings;  // one per placeholder, in order
+    std::string sql;                // SQLite SQL, placeholders `?N` numbered from 1
+    std::vector<Binding> bindings;  // the binding of ?N at N - 1
     std::vector<ColumnInfo>
         columns;  // result columns as the server reports them; empty: ask SQLite
     // Bind by SQLite's own parameter names (`:name`) instead of `bindings` (pass-through).

@@ -57,7 +57,7 @@ TEST(CApiTest, OpenExecuteQueryAndLendTheHandle) {
     db.detachHandle();
 
     EXPECT_EQ(ctb_execute(h, "select nope from s", nullptr, nullptr, 0), -1);
-    EXPECT_EQ(std::string(ctb_last_error()), "no such column: nope");
+    EXPECT_EQ(std::string(ctb_last_error()), "ORA-00904: \"NOPE\": invalid identifier");
     ctb_close(h);
     EXPECT_EQ(ctb_execute(h, "select 1", nullptr, nullptr, 0), -1);
     EXPECT_EQ(std::string(ctb_last_error()), "Invalid database handle");

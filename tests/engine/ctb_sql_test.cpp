@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "apps/ctb-sql/script_reader.h"
 #include "apps/ctb-sql/sql_shell.h"
@@ -277,6 +279,9 @@ TEST_F(CtbSqlSettings, EachProblemIsNamedAsSuch) {
              fs::create_directory(settings_);
          },
          "is a folder, not a file"},
+        {"readable by others",
+         [] { fs::permissions(settings_, fs::perms::group_read, fs::perm_options::add); },
+         "chmod 600"},
         {"no password",
          [] {
              std::ofstream(settings_, std::ios::trunc) << good_.substr(0, good_.find("PASSWORD"));
@@ -292,6 +297,8 @@ TEST_F(CtbSqlSettings, EachProblemIsNamedAsSuch) {
         EXPECT_EQ(r.err.find("ORA-01017"), std::string::npos) << c.name << ": " << r.err;
         fs::remove_all(settings_);
         std::ofstream(settings_) << good_;
+        // settings with passwords are their owner's alone, or they are refused
+        fs::permissions(settings_, fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(ctbSql({file_->path(), "-c", "select 1 x from dual"}).status, 0) << c.name;
     }
     // A wrong password is the server's to refuse.
@@ -300,6 +307,65 @@ TEST_F(CtbSqlSettings, EachProblemIsNamedAsSuch) {
     const auto wrong = ctbSql({file_->path(), "-c", "select 1 x from dual"});
     EXPECT_NE(wrong.err.find("ORA-01017"), std::string::npos) << wrong.err;
     std::ofstream(settings_, std::ios::trunc) << good_;
+}
+
+std::string repeated(const std::string& item, const std::string& separator, int n) {
+    std::string r;
+    r.reserve((item.size() + separator.size()) * static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) r += (i ? separator : "") + item;
+    return r;
+}
+
+// Statements with chains as long as a generator writes them, run as ctb-sql runs them: each one
+// either gives its answer or a server-style refusal, and the process ends by itself.
+TEST(CtbSql, LongChainsRunOrAreRefusedWithoutEndingTheProcess) {
+    const struct {
+        const char* name;
+        std::string sql;
+        const char* out;  // the answer, or nullptr where a server-style refusal is expected
+    } cases[] = {
+        // 11,250 ones added: 11250
+        {"11,250-term sum", "select " + repeated("1", " + ", 11250) + " x from dual", "X\n11250\n"},
+        // 1 - 1 - ... with 20,000 terms: 1 - 19,999 = -19998
+        {"20,000-term difference", "select " + repeated("1", " - ", 20000) + " x from dual",
+         "X\n-19998\n"},
+        // 100 terms of 0.5: 50
+        {"100-term sum", "select " + repeated("0.5", " + ", 100) + " x from dual", "X\n50\n"},
+        // 1,000 times 'ab': 2,000 characters
+        {"1,000-term concatenation",
+         "select length(" + repeated("'ab'", " || ", 1000) + ") n from dual", "N\n2000\n"},
+        {"50,000-term OR",
+         "select count(*) n from t where " + repeated("a = 2", " or ", 49999) + " or a = 1",
+         "N\n1\n"},
+        {"20,000-term AND", "select count(*) n from t where " + repeated("a = 1", " and ", 20000),
+         "N\n1\n"},
+        {"50,000-term AND", "select count(*) n from t where " + repeated("a = 1", " and ", 50000),
+         nullptr},
+        // on DUAL, SQLite folds them into one chain it cannot take
+        {"50,000 constant conditions",
+         "select 1 x from dual where " + repeated("1=1", " and ", 50000), nullptr},
+        {"20,000 UNION ALL branches", repeated("select 1 x from dual", " union all ", 20000),
+         nullptr},
+        {"3,000-term quotient", "select " + repeated("1", " / ", 3000) + " x from dual", nullptr},
+    };
+    ScratchFile file;
+    ASSERT_EQ(ctbSql({"--scratch", file.path()},
+                     "create table t (a number);\ninsert into t values (1);\n")
+                  .status,
+              0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // on standard input: an argument may not be this long
+        const ProcessResult r = ctbSql({file.path()}, c.sql + "\n");
+        ASSERT_EQ(r.signal, 0) << "ended by signal " << r.signal;
+        if (c.out) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out, c.out);
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err.rfind("ctb-sql: line 1: ORA-", 0), 0u) << r.err;
+        }
+    }
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST_F(QueryTest, NavigationAndCachedEdits) {
 TEST_F(QueryTest, ErrorsCarryTheServerTextAndLeaveTheQueryClosed) {
     Query q;
     q.setSql("select nope from t");
-    EXPECT_EQ(errorOf([&] { q.open(); }), "no such column: nope");
+    EXPECT_EQ(errorOf([&] { q.open(); }), "ORA-00904: \"NOPE\": invalid identifier");
     EXPECT_FALSE(q.active());
     EXPECT_EQ(db.datasetCount(), 0u);
     q.setSql("delete from t where n = 1");
@@ -230,3 +230,70 @@ TEST_F(QueryTest, StatementOnAnotherQueryWhileOneIsOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A query over `count` rows numbered from 1, made in one transaction.
+void numberRows(const std::function<void(const std::string&)>& exec, int count) {
+    exec("create table numbers (i number)");
+    exec("begin");
+    for (int i = 1; i <= count; ++i) exec("insert into numbers values (" + std::to_string(i) + ")");
+    exec("commit");
+}
+
+}  // namespace
+
+TEST_F(QueryTest, RowsKeptAcrossGrowingChunksAreFoundAgain) {
+    // chunks of 16, 32, 64, ... rows: rows on both sides of every boundary up to 300,000
+    const int count = 300000;
+    numberRows([&](const std::string& sql) { exec(sql); }, count);
+    Query q;
+    q.setSql("select i from numbers order by i");
+    q.open();
+    double sum = 0;
+    for (; !q.eof(); q.next()) sum += q.field(0).asFloat();
+    EXPECT_DOUBLE_EQ(sum, 300000.0 * 300001.0 / 2);  // 1 + 2 + ... + n = n(n + 1) / 2
+    std::vector<int> boundaries;
+    for (int start = 0, size = 16; start < count; start += size, size = std::min(size * 2, 65536))
+        boundaries.push_back(start);
+    for (int start : boundaries) {
+        for (int recNo : {start, start + 1, start + 2}) {
+            if (recNo < 1 || recNo > count) continue;
+            ASSERT_TRUE(q.moveTo(recNo));
+            EXPECT_DOUBLE_EQ(q.field(0).asFloat(), recNo);
+        }
+        if (start > 0) {
+            ASSERT_TRUE(q.moveTo(start + 1));
+            q.prior();  // back over the boundary
+            EXPECT_DOUBLE_EQ(q.field(0).asFloat(), start);
+        }
+    }
+}
+
+TEST_F(QueryTest, AUniDirectionalQueryReadsOnceAndRefusesToGoBack) {
+    numberRows([&](const std::string& sql) { exec(sql); }, 1000);
+    Query q;
+    q.setUniDirectional(true);
+    q.setSql("select i from numbers order by i");
+    q.open();
+    q.first();  // already there
+    double sum = 0;
+    for (; !q.eof(); q.next()) sum += q.field(0).asFloat();
+    EXPECT_DOUBLE_EQ(sum, 1000.0 * 1001.0 / 2);
+    EXPECT_DOUBLE_EQ(q.field(0).asFloat(), 1000);  // past the end: still the last row
+    EXPECT_EQ(errorOf([&] { q.first(); }), "Operation not applicable");
+    EXPECT_EQ(errorOf([&] { q.prior(); }), "Operation not applicable");
+    EXPECT_EQ(errorOf([&] { q.moveTo(3); }), "Operation not applicable");
+    EXPECT_EQ(errorOf([&] { q.setUniDirectional(false); }),
+              "Cannot perform this operation on an open dataset");
+
+    q.open();
+    ASSERT_TRUE(q.moveTo(500));  // forward is fine
+    EXPECT_DOUBLE_EQ(q.field(0).asFloat(), 500);
+    EXPECT_FALSE(q.moveTo(2000));  // the rows on the way are read: the last one stands
+    EXPECT_TRUE(q.eof());
+    EXPECT_DOUBLE_EQ(q.field(0).asFloat(), 1000);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1000);
+    EXPECT_DOUBLE_EQ(q.field(0).asFloat(), 1000);
+}

@@ -21,6 +21,7 @@ public:
         std::filesystem::remove_all(dir_, ignored);
     }
     const std::string& path() const { return path_; }
+    const std::string& dir() const { return dir_; }
     engine::ParamList params() const {
         return engine::ParamList::fromText("SERVER NAME=" + path_ + "\nCREATE=TRUE");
     }

@@ -312,7 +312,8 @@ TEST_F(ErrorPathTest, ADatabaseLockedByAnotherProgramShowsTheServersTextAndTheNe
     click();
     EXPECT_TRUE(seam.dialogs->messages.empty());
     EXPECT_TRUE(db.rows("select nome_fantasia from tavro_fis.empresa").at(0).at(0).isNull());
-    EXPECT_TRUE(technical.contains("locked")) << technical.toStdString();
+    // the server's words for a row another session holds
+    EXPECT_TRUE(technical.startsWith("ORA-00054")) << technical.toStdString();
     EXPECT_FALSE(memo.isEmpty());
     EXPECT_EQ(memo, serverMessage(technical));
     // The other program lets go: the next click runs normally.

@@ -252,7 +252,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > 64 * 1024) return 0;
+    if (size > 1024 * 1024) return 0;
     const std::string sql(reinterpret_cast<const char*>(data), size);
     sqlite3_exec(db, "SAVEPOINT fuzz", nullptr, nullptr, nullptr);
     try {

@@ -210,6 +210,20 @@ TEST(AfterConnect, AWrongRolePasswordEndsTheSetUpWithoutNamingThePassword) {
     EXPECT_EQ(host::EmpresaAtual(), 0);
 }
 
+TEST(AfterConnect, AwkwardRolePasswordsSetTheRole) {
+    for (const char* password : {"pa\"ss", "it's", "a=b", "with space", "ação-Ü", "\"\""}) {
+        SCOPED_TRACE(password);
+        SuiteDatabase db;
+        db.setPasswords(db.password(), password);
+        host::TDataModule_Library dm(
+            host::DeploymentSettings::fromText(db.moduleSettingsText(password)), "/nonexistent");
+        EXPECT_EQ(host::EmpresaAtual(), 1);  // connects by itself and sets itself up
+        auto& state = serverStateOf(dm);
+        ASSERT_NE(state.get<std::string>(suite::SessionKeys::kRole), nullptr);
+        EXPECT_EQ(*state.get<std::string>(suite::SessionKeys::kRole), "TAVRO_USER");
+    }
+}
+
 TEST(AfterConnect, ABorrowedConnectionIsNotSetUp) {
     SuiteDatabase db;
     host::TDataModule_Library dm(

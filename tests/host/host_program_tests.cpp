@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <filesystem>
 #include <fstream>
 
 #include "apps/ctb-host/module_library.h"
@@ -24,6 +25,8 @@ TEST(HostProgram, LogsInWritesTheRowsAndLendsTheConnection) {
                                 << "\nROLE PASSWORD=" << db.rolePassword()
                                 << "\nDEFAULT COMPANY=1\n";
     }
+    std::filesystem::permissions(
+        settings, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     db.addCompany(1, "Empresa Um");
     SuiteConnection::Login login;
     ASSERT_EQ(SuiteConnection::readLogin(settings, login), QString());
@@ -76,6 +79,46 @@ TEST(HostProgram, AWrongLoginOrRolePasswordIsReportedNotFatal) {
 
     SuiteConnection::Login missing;
     EXPECT_FALSE(SuiteConnection::readLogin(db.path() + ".nothing", missing).isEmpty());
+}
+
+// Passwords with the characters that quoting, settings lines and encodings trip over, from the
+// settings file beside the database to the login and the role.
+TEST(HostProgram, AwkwardPasswordsLogInAndSetTheRole) {
+    const char* const passwords[] = {"pa\"ss", "it's", "a=b", "with space", "ação-Ü", "\"\""};
+    for (const char* password : passwords) {
+        SCOPED_TRACE(password);
+        SuiteDatabase db;
+        db.setPasswords(std::string(password) + "-login", password);
+        const std::string settings = SuiteConnection::settingsPathFor(db.path());
+        std::ofstream(settings) << "USER NAME=" << SuiteDatabase::kUser
+                                << "\nPASSWORD=" << db.password()
+                                << "\nROLE PASSWORD=" << db.rolePassword() << "\n";
+        std::filesystem::permissions(
+            settings, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        SuiteConnection::Login login;
+        ASSERT_EQ(SuiteConnection::readLogin(settings, login), QString());
+        EXPECT_EQ(login.rolePassword, db.rolePassword());
+        SuiteConnection connection;
+        EXPECT_EQ(connection.open(db.path(), login), QString());
+    }
+}
+
+TEST(HostProgram, SettingsThatOthersCanReadAreRefusedNamingTheFile) {
+    SuiteDatabase db;
+    const std::string settings = SuiteConnection::settingsPathFor(db.path());
+    std::ofstream(settings) << "USER NAME=" << SuiteDatabase::kUser
+                            << "\nPASSWORD=" << db.password() << "\n";
+    std::filesystem::permissions(settings, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_write |
+                                               std::filesystem::perms::group_read);
+    // in every language of the host, naming the file and what to do
+    for (int language : {1, 2, 3}) {
+        SuiteConnection::Login login;
+        const QString refused = SuiteConnection::readLogin(settings, login, language);
+        EXPECT_TRUE(refused.contains(QString::fromStdString("chmod 600 " + settings)))
+            << language << ": " << refused.toStdString();
+        EXPECT_TRUE(login.password.empty());
+    }
 }
 
 }  // namespace

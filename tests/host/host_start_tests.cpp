@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 #include <fstream>
 
 #include "apps/ctb-host/host_text.h"
@@ -112,6 +113,9 @@ protected:
             << "USER NAME=" << SuiteDatabase::kUser << "\nPASSWORD=" << db_.password()
             << "\nROLE PASSWORD=" << db_.rolePassword() << "\n"
             << extra;
+        // settings with passwords are their owner's alone, or they are refused
+        std::filesystem::permissions(
+            settings_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
 
     SuiteDatabase db_;
@@ -176,8 +180,18 @@ TEST_F(HostStart, SettingsProblemsAreNamedInTheSessionsLanguage) {
              fs::create_directory(settings_);
          },
          host_text::kSettingsFolder},
-        {"no user", [&] { std::ofstream(settings_, std::ios::trunc) << "PASSWORD=x\n"; },
+        {"no user",
+         [&] {
+             std::ofstream(settings_, std::ios::trunc) << "PASSWORD=x\n";
+             fs::permissions(settings_, fs::perms::owner_read | fs::perms::owner_write);
+         },
          host_text::kSettingsNoUser},
+        {"readable by others",
+         [&] {
+             writeSettings("");
+             fs::permissions(settings_, fs::perms::others_read, fs::perm_options::add);
+         },
+         host_text::kSettingsOpenToOthers},
     };
     for (const auto& c : cases) {
         c.spoil();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -112,6 +113,8 @@ TEST(DeploymentSettings, EnvironmentOverridesTheFile) {
     ASSERT_NE(f, nullptr);
     std::fputs("SERVER NAME=/from/file.db\nUSER NAME=fileuser\nROLE PASSWORD=fromfile\n", f);
     std::fclose(f);
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     for (const char* v : {"CTB_SERVER_NAME", "CTB_USER_NAME", "CTB_PASSWORD", "CTB_ROLE_PASSWORD"})
         unsetenv(v);
     setenv("CTB_MODULE_SETTINGS", file.c_str(), 1);
@@ -124,6 +127,34 @@ TEST(DeploymentSettings, EnvironmentOverridesTheFile) {
     EXPECT_EQ(s.serverName(), "/from/file.db");
     EXPECT_EQ(s.userName(), "envuser");
     EXPECT_EQ(*s.rolePassword(), "fromenv");
+}
+
+TEST(DeploymentSettings, AFileWithPasswordsThatOthersCanReadIsRefused) {
+    const std::string file = ::testing::TempDir() + "/module_open.settings";
+    const auto write = [&](const char* text, std::filesystem::perms perms) {
+        FILE* f = std::fopen(file.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text, f);
+        std::fclose(f);
+        std::filesystem::permissions(file, perms);
+    };
+    using P = std::filesystem::perms;
+    setenv("CTB_MODULE_SETTINGS", file.c_str(), 1);
+    write("SERVER NAME=/x.db\nUSER NAME=u\nPASSWORD=secret\n",
+          P::owner_read | P::owner_write | P::others_read);
+    std::string refused;
+    try {
+        (void)host::DeploymentSettings::load();
+    } catch (const std::exception& e) {
+        refused = e.what();
+    }
+    EXPECT_NE(refused.find("chmod 600 " + file), std::string::npos) << refused;
+    EXPECT_EQ(refused.find("secret"), std::string::npos);
+    // no password in it: nothing to keep from others
+    write("SERVER NAME=/x.db\nUSER NAME=u\n", P::owner_read | P::owner_write | P::others_read);
+    EXPECT_EQ(host::DeploymentSettings::load().serverName(), "/x.db");
+    unsetenv("CTB_MODULE_SETTINGS");
+    std::filesystem::remove(file);
 }
 
 TEST(ShortDateFormat, DayMonthFourDigitYearWhateverTheLocale) {

@@ -93,6 +93,16 @@ void SuiteDatabase::addSessionRow(const std::string& name, const engine::Value& 
          {"V", engine::Value::fromFloat(nValue)}});
 }
 
+void SuiteDatabase::setPasswords(const std::string& password, const std::string& rolePassword) {
+    run("update tavro.usuario set senha_hash = :h where login = :l",
+        {{"H", engine::Value::fromText(suite::PasswordHash::make(password, 1000))},
+         {"L", engine::Value::fromText(kUser)}});
+    run("update tavro.papel set senha_hash = :h where nome = 'TAVRO_USER'",
+        {{"H", engine::Value::fromText(suite::PasswordHash::make(rolePassword, 1000))}});
+    password_ = password;
+    rolePassword_ = rolePassword;
+}
+
 void SuiteDatabase::addCompany(int code, const std::string& name, const engine::Value& logo) {
     run("insert into tavro_fis.empresa (codigo_empresa, razao_social, logotipo) "
         "values (:c, :r, :l)",

@@ -34,6 +34,8 @@ public:
     // A session row as a host writes it.
     void addSessionRow(const std::string& name, const engine::Value& cValue, double nValue);
     void addCompany(int code, const std::string& name, const engine::Value& logo = {});
+    // New passwords of the login and of its role.
+    void setPasswords(const std::string& password, const std::string& rolePassword);
     // Closes the host's connection (the module's borrowed handle goes with it).
     void closeHandle();
 

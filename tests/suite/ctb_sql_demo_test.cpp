@@ -1,9 +1,14 @@
 // ctb-sql --create-demo and --create-suite, as a user runs them: one creation, two at once on
 // one path, and one killed half-way.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -137,9 +142,9 @@ TEST(CtbSqlCreateSuite, EmptyDatabaseWithOneLoginItsRoleAndOwnerOnlySettings) {
                          "tavro.usuario_empresa) u, (select max(versao) from "
                          "tavro.versao_esquema) v, user u2 from dual"});
     ASSERT_EQ(query.status, 0) << query.err;
-    EXPECT_NE(query.out.find("\n0\t0\t0\t" + std::to_string(suite::Schema::kVersion) +
-                             "\tCONTABIL_1"),
-              std::string::npos)
+    EXPECT_NE(
+        query.out.find("\n0\t0\t0\t" + std::to_string(suite::Schema::kVersion) + "\tCONTABIL_1"),
+        std::string::npos)
         << query.out;
     auto role = ctbSql(
         {path, "-c",
@@ -156,6 +161,81 @@ TEST(CtbSqlCreateSuite, EmptyDatabaseWithOneLoginItsRoleAndOwnerOnlySettings) {
     EXPECT_TRUE(workFolders(dir.file("")).empty());
     EXPECT_FALSE(std::filesystem::exists(dir.file("other.db")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("other.settings")));
+}
+
+TEST(CtbSqlCreateDemo, SettingsThatOthersCanReadAreRefusedNamingTheFile) {
+    suite_test::ScratchDir dir;
+    const auto path = dir.file("demo.db");
+    ASSERT_EQ(ctbSql({"--create-demo", path, "--seed", "4"}).status, 0);
+    const std::string settings = suite::settingsPathFor(path);
+    ::chmod(settings.c_str(), 0644);
+    auto refused = ctbSql({path, "-c", "select 1 x from dual"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(settings), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("chmod 600 " + settings), std::string::npos) << refused.err;
+    ::chmod(settings.c_str(), 0600);
+    EXPECT_EQ(ctbSql({path, "-c", "select 1 x from dual"}).status, 0);
+}
+
+// The database holds password hashes: it is its owner's from the moment it exists, not made so
+// afterwards (a change of mode would show as an attribute change of the file, in the work folder
+// it is built in or where it is moved to).
+TEST(CtbSqlCreateDemo, TheDatabaseIsItsOwnersFromItsFirstByte) {
+    suite_test::ScratchDir dir;
+    const auto path = dir.file("demo.db");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    const int top =
+        ::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE | IN_ATTRIB | IN_MOVED_TO);
+    ASSERT_GE(top, 0);
+    const mode_t previous = ::umask(022);  // files are readable by all unless made otherwise
+    ChildProcess creation({CTB_SQL_BINARY, "--create-demo", path, "--seed", "5"});
+    ::umask(previous);
+    bool appeared = false, attributesChanged = false, workWatched = false;
+    alignas(inotify_event) char buffer[64 * 1024];
+    auto drain = [&] {
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                const std::string name = event->len ? event->name : "";
+                if (event->wd == top && (event->mask & IN_ISDIR) && (event->mask & IN_CREATE) &&
+                    name.find(".part-") != std::string::npos) {
+                    // the work folder: its database is watched from now on
+                    workWatched = ::inotify_add_watch(watch, (dir.path() + "/" + name).c_str(),
+                                                      IN_ATTRIB) >= 0 ||
+                                  workWatched;
+                }
+                if (name == "demo.db") {
+                    appeared =
+                        appeared || (event->wd == top && (event->mask & (IN_CREATE | IN_MOVED_TO)));
+                    attributesChanged = attributesChanged || (event->mask & IN_ATTRIB);
+                }
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+    };
+    const ProcessResult created = [&] {
+        // read the events while the creation runs, so that the work folder is watched in time
+        for (;;) {
+            pollfd fd{watch, POLLIN, 0};
+            ::poll(&fd, 1, 20);
+            drain();
+            if (std::filesystem::exists(path)) break;
+            siginfo_t ended{};
+            ::waitid(P_PID, static_cast<id_t>(creation.pid()), &ended, WEXITED | WNOHANG | WNOWAIT);
+            if (ended.si_pid != 0) break;  // ended without making it
+        }
+        return creation.wait();
+    }();
+    drain();
+    ::close(watch);
+    ASSERT_EQ(created.status, 0) << created.err;
+    EXPECT_TRUE(appeared);
+    EXPECT_TRUE(workWatched);
+    EXPECT_FALSE(attributesChanged);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600);
 }
 
 }  // namespace

@@ -112,3 +112,62 @@ TEST_F(SqlTest, ErrorTranslationAndTheInconsistencyBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Role passwords with the characters that quoting, settings lines and encodings trip over.
+const char* const kAwkwardPasswords[] = {"pa\"ss", "it's", "a=b", "with space", "ação-Ü", "\"\""};
+
+class RolePasswordTest : public SqlTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RolePasswordTest, TheRoleTakesItsPasswordBoundOrQuoted) {
+    const std::string password = GetParam();
+    db_->exec("UPDATE \"tavro.papel\" SET senha_hash = '" +
+              suite::PasswordHash::make(password, 500) + "' WHERE nome = 'TAVRO_USER'");
+    // bound: the password is no part of the statement
+    EXPECT_EQ(errorOf([&] {
+                  rows("SET ROLE TAVRO_USER IDENTIFIED BY :senha",
+                       {{"SENHA", Value::fromText(password)}});
+              }),
+              "(no error)");
+    // written as a quoted identifier, inner quotes doubled as the server reads them
+    std::string quoted = "\"";
+    for (char c : password) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    EXPECT_EQ(errorOf([&] { rows("SET ROLE TAVRO_USER IDENTIFIED BY " + quoted + "\""); }),
+              "(no error)");
+    const std::string wrong = errorOf([&] {
+        rows("SET ROLE TAVRO_USER IDENTIFIED BY :senha",
+             {{"SENHA", Value::fromText(password + "x")}});
+    });
+    EXPECT_EQ(wrong.rfind("ORA-01979", 0), 0u) << wrong;
+    EXPECT_EQ(wrong.find(password), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passwords, RolePasswordTest, ::testing::ValuesIn(kAwkwardPasswords));
+
+TEST(Logon, ASuiteDatabaseWithoutItsLoginsLetsNobodyIn) {
+    ScratchDir dir;
+    const std::string path = dir.file("suite.db");
+    {
+        SuiteDb db(path);
+        db.exec(
+            "DROP TABLE \"tavro.usuario_papel\"; DROP TABLE \"tavro.usuario_empresa\"; DROP TABLE "
+            "\"tavro.usuario\"");
+    }
+    engine::sqlite::SqliteDriver driver;
+    for (const char* password : {"", "anything"}) {
+        engine::ParamList params;
+        params.add("SERVER NAME", path);
+        params.add("USER NAME", "ana");
+        params.add("PASSWORD", password);
+        EXPECT_EQ(errorOf([&] { driver.connect(params); }),
+                  "ORA-01017: invalid username/password; logon denied");
+    }
+    // a database that is no suite database at all has no logins to check
+    engine::ParamList scratch;
+    scratch.add("SERVER NAME", dir.file("scratch.db"));
+    scratch.add("CREATE", "TRUE");
+    EXPECT_EQ(errorOf([&] { driver.connect(scratch); }), "(no error)");
+}
+
+}  // namespace

@@ -31,6 +31,7 @@ public:
         std::filesystem::remove_all(dir_, ignored);
     }
     std::string file(const std::string& name) const { return dir_ + "/" + name; }
+    const std::string& path() const { return dir_; }
 
 private:
     std::string dir_;
