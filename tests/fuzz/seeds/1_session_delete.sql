@@ -1,1 +1,0 @@
-delete tavro.tavro_session where name like '*BDE*%'

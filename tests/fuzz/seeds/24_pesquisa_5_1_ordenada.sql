@@ -1,1 +1,0 @@
-select codigo_empresa, razao_social from tavro_fis.empresa where upper(razao_social) like :WordSearch order by "RAZAO_SOCIAL" DESC /* ORDER DESC */

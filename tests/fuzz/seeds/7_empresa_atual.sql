@@ -1,1 +1,0 @@
-select TAVRO.PKG_TAVRO.Get_Empresa EMPRESA from dual

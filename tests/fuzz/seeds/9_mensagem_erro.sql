@@ -1,1 +1,0 @@
-select tavro.pkg_erro.mensagem_erro(:1) mensagem from dual
