@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -238,6 +239,7 @@ int main(int argc, char** argv) {
              std::initializer_list<search::SearchDialog*>{&d1, &d2, &d5, &d5r})
             if (d->Query.active()) status = 1;  // every Open closes its query
     }
-    std::system((std::string("rm -rf ") + dir).c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
     return status;
 }

@@ -397,7 +397,8 @@ TEST_F(SpreadsheetExportTest, ExcelFailureReachesTheCallerWithoutAFile) {
 // format, digits kept as text, accents. A null date is day 0, which LibreOffice shows as the
 // day the count starts from.
 TEST_F(SpreadsheetExportTest, LibreOfficeReadsTheExcel2Workbook) {
-    if (!hasLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_TRUE(hasLibreOffice())
+        << "LibreOffice is missing: scripts/setup installs libreoffice-calc-nogui";
     Workbook xls;
     SpreadsheetExport::exportarExcel2(nullptr, xls, rows(), path("lo.xlsx"));
     QTemporaryDir work;

@@ -23,7 +23,7 @@ void* loadModule() {
 }
 
 TEST(HostWithoutApplication, TheModuleBringsItsOwnAndTakesItAwayOnUnload) {
-    if (QCoreApplication::instance()) GTEST_SKIP() << "run with --host-app=none";
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "run with --host-app=none";
     void* lib = loadModule();
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(app, nullptr);
@@ -39,7 +39,7 @@ TEST(HostWithoutApplication, TheModuleBringsItsOwnAndTakesItAwayOnUnload) {
 
 TEST(HostWithCoreApplication, EveryEntryPointReportsThatWidgetsCannotRun) {
     auto* core = QCoreApplication::instance();
-    if (!core || qobject_cast<QApplication*>(core)) GTEST_SKIP() << "run with --host-app=core";
+    ASSERT_TRUE(core && !qobject_cast<QApplication*>(core)) << "run with --host-app=core";
     void* lib = loadModule();
     auto dbSync = reinterpret_cast<ctb_dbsync_fn>(dlsym(lib, "DBSync"));
     auto report = reinterpret_cast<ctb_report_fn>(dlsym(lib, "Ex_F_RBalancoPatrimonialFinanceiro"));

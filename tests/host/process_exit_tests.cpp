@@ -111,7 +111,7 @@ TEST(ProcessExit, AQtHostThatLoadsTheModuleOnAWorkerIsRefusedThere) {
 // valgrind sees what a normal run survives by chance.
 TEST(ProcessExit, NoInvalidAccessAtTheEndUnderValgrind) {
     const QString valgrind = QStandardPaths::findExecutable("valgrind");
-    if (valgrind.isEmpty()) GTEST_SKIP() << "valgrind is not installed";
+    ASSERT_FALSE(valgrind.isEmpty()) << "valgrind is missing: scripts/setup installs it";
     const struct {
         bool qtHost;
         QStringList steps;

@@ -273,7 +273,8 @@ TEST(Devices, PdfFileHasEveryPageWithItsFontsEmbedded) {
     EXPECT_TRUE(bytes.contains("LiberationSans"));
     // The text can be found and copied in a PDF reader.
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext not installed";
+    ASSERT_FALSE(pdftotext.isEmpty())
+        << "pdftotext is missing: scripts/setup installs poppler-utils";
     QProcess extract;
     extract.start(pdftotext, {"-l", "1", file, "-"});
     ASSERT_TRUE(extract.waitForFinished(30000));

@@ -118,7 +118,8 @@ TEST_F(CtbHostRenderXlsx, SheetPerDatasetAmountsAsNumbers) {
 // The workbook opened by LibreOffice without a window gives the figures the text output
 // prints for the same combination.
 TEST_F(CtbHostRenderXlsx, LibreOfficeReadsTheFiguresOfTheTextOutput) {
-    if (!hasLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_TRUE(hasLibreOffice())
+        << "LibreOffice is missing: scripts/setup installs libreoffice-calc-nogui";
     ASSERT_EQ(render(combination("--txt", out.filePath("s.txt"))).status, 0);
     ASSERT_EQ(render(combination("--xlsx", out.filePath("s.xlsx"))).status, 0);
     const std::vector<QStringList> text = textLines(out.filePath("s.txt"));
