@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/date_time.h"
+#include "engine/text_rules.h"
 
 namespace engine {
 namespace {
@@ -41,10 +42,10 @@ std::string FormatSettings::formatShortDate(double days) {
     for (std::size_t i = 0; i < format.size();) {
         auto run = [&](char ch) {
             std::size_t n = 0;
-            while (i + n < format.size() && (format[i + n] | 0x20) == ch) ++n;
+            while (i + n < format.size() && lowerAscii(format[i + n]) == ch) ++n;
             return n;
         };
-        const char lower = static_cast<char>(format[i] | 0x20);
+        const char lower = lowerAscii(format[i]);
         if (lower == 'd' || lower == 'm' || lower == 'y') {
             const std::size_t n = run(lower);
             if (lower == 'd') appendNumber(out, c.day, n >= 2 ? 2 : 1);

@@ -8,6 +8,7 @@
 
 #include "base/exception_guard.h"
 #include "engine/query.h"
+#include "engine/text_rules.h"
 #include "forms/data_grid.h"
 #include "forms/query_model.h"
 #include "forms/toolbar_parts.h"
@@ -22,15 +23,6 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-std::string quotedName(const std::string& name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + '"';
-}
 
 }  // namespace
 
@@ -101,7 +93,7 @@ void TF_Consult_Form5::CliqueTitulo(DataGrid* Grid, int Column) {
         lines.emplace_back(kWhereMarker);
     lines.emplace_back(kOrderByMarker);
     // Quoted: the server matches the name exactly as the field reports it.
-    lines.push_back("ORDER BY " + quotedName(field));
+    lines.push_back("ORDER BY " + engine::quoteIdentifier(field));
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i) text += '\n';

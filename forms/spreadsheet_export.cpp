@@ -10,6 +10,7 @@
 #include "engine/date_time.h"
 #include "engine/format_settings.h"
 #include "engine/query.h"
+#include "engine/text_rules.h"
 #include "forms/export_messages.h"
 #include "forms/spreadsheet_opener.h"
 #include "forms/wait_cursor.h"
@@ -105,7 +106,7 @@ std::optional<double> SpreadsheetExport::dateFromText(std::string_view text,
     std::string order;
     char separator = 0;
     for (const char ch : shortDateFormat) {
-        const char lower = static_cast<char>(ch | 0x20);
+        const char lower = engine::lowerAscii(ch);
         if (lower == 'd' || lower == 'm' || lower == 'y') {
             if (order.find(lower) == std::string::npos) order += lower;
         } else if (!separator) {

@@ -1,6 +1,7 @@
 #include "host/company_context.h"
 
 #include "engine/query.h"
+#include "engine/text_rules.h"
 
 namespace host {
 namespace {
@@ -21,10 +22,7 @@ std::string NomeEmpresa(double CodigoEmpresa) {
     q.addSql("select RAZAO_SOCIAL NOME from TAVRO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
     q.paramByName("empresa").setFloat(CodigoEmpresa);
     q.open();
-    std::string name = q.eof() ? std::string() : q.fieldByName("NOME").asString();
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return name;
+    return q.eof() ? std::string() : engine::upperAscii(q.fieldByName("NOME").asString());
 }
 
 std::optional<QImage> bitmapFromLogo(const engine::Blob& blob) {

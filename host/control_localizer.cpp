@@ -4,17 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/text_rules.h"
+
 namespace host {
-namespace {
-
-std::string trim(std::string s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r");
-    return s.substr(first, last - first + 1);
-}
-
-}  // namespace
 
 ControlLocalizer::ControlLocalizer() = default;
 
@@ -40,17 +32,17 @@ bool ControlLocalizer::loadFromText(const std::string& text) {
     while (std::getline(in, line)) {
         if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // UTF-8 mark
         first = false;
-        line = trim(line);
+        line = engine::trim(line);
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line.front() == '[' && line.back() == ']') {
-            languages.push_back(trim(line.substr(1, line.size() - 2)));
+            languages.push_back(engine::trim(line.substr(1, line.size() - 2)));
             tables.emplace_back();
             continue;
         }
         const auto eq = line.find('=');
         if (eq == std::string::npos || tables.empty()) continue;
-        std::string key = trim(line.substr(0, eq));
-        std::string value = trim(line.substr(eq + 1));
+        std::string key = engine::trim(line.substr(0, eq));
+        std::string value = engine::trim(line.substr(eq + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
         tables.back().emplace(std::move(key), std::move(value));  // first one of a key wins

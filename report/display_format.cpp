@@ -2,8 +2,11 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+
+#include "engine/decimal.h"
 
 namespace report {
 
@@ -128,33 +131,19 @@ void DisplayFormat::roundDecimal(double value, int decimals, QString& intDigits,
         fracDigits = QString(decimals, u'0');
         return;
     }
-    // Shortest round-trip text in fixed notation, then decimal rounding on its digits.
+    // Rounded as the server rounds amounts, then the shortest round-trip text in fixed notation:
+    // the digits of the rounded decimal. Only a value with more digits than a double holds at
+    // this scale has more decimals there; its binary value is rounded to the places instead.
+    const double rounded = engine::roundDecimal(value, decimals);
     char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    QString text = QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
-    int point = text.indexOf(u'.');
-    QString ip = point < 0 ? text : text.left(point);
-    QString fp = point < 0 ? QString() : text.mid(point + 1);
-    if (fp.size() > decimals) {
-        const bool up = fp[decimals] >= u'5';
-        fp.truncate(decimals);
-        if (up) {
-            QString all = ip + fp;
-            int k = all.size() - 1;
-            while (k >= 0) {
-                if (all[k] == u'9') {
-                    all[k] = u'0';
-                    --k;
-                } else {
-                    all[k] = QChar(all[k].unicode() + 1);
-                    break;
-                }
-            }
-            if (k < 0) all.prepend(u'1');
-            ip = all.left(all.size() - decimals);
-            fp = all.right(decimals);
-        }
-    }
+    auto res = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed);
+    const auto point = std::find(buf, res.ptr, '.');
+    if (point != res.ptr && res.ptr - point - 1 > decimals)
+        res = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, decimals);
+    const QString text = QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
+    const int dot = text.indexOf(u'.');
+    const QString ip = dot < 0 ? text : text.left(dot);
+    QString fp = dot < 0 ? QString() : text.mid(dot + 1);
     while (fp.size() < decimals) fp += u'0';
     intDigits = ip.isEmpty() ? QStringLiteral("0") : ip;
     fracDigits = fp;

@@ -31,9 +31,9 @@ public:
     // True when `format` is a date format rather than a number format.
     static bool isDateFormat(const QString& format);
 
-    // Rounds the decimal digits of `value` half away from zero at `decimals` places, working on
-    // its shortest decimal text so that 2.675 rounds to 2.68. Returns digits without sign and
-    // the position of the decimal point (digits before it).
+    // Rounds `value` half away from zero at `decimals` places, on the decimal value the double
+    // stands for, so that 2.675 rounds to 2.68. Returns digits without sign and the position of
+    // the decimal point (digits before it).
     static void roundDecimal(double value, int decimals, QString& intDigits, QString& fracDigits);
 };
 

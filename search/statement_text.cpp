@@ -3,18 +3,11 @@
 #include <algorithm>
 
 #include "engine/name_compare.h"
+#include "engine/text_rules.h"
 
 namespace search {
 
-std::string quoteIdentifier(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
+std::string quoteIdentifier(std::string_view name) { return engine::quoteIdentifier(name); }
 
 std::string trimmed(std::string_view text) {
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };

@@ -4,6 +4,7 @@
 
 #include "engine/database_error.h"
 #include "engine/sqlite/sqlite_connection.h"
+#include "engine/text_rules.h"
 #include "suite/password_hash.h"
 #include "suite/schema.h"
 
@@ -16,7 +17,7 @@ Logins createEmptyDatabase(const std::string& path, const std::string& user) {
             throw engine::DatabaseError(
                 "O nome do usuário só pode ter letras sem acento, algarismos e '_'.");
         }
-        logins.user += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        logins.user += engine::upperAscii(c);
     }
     if (logins.user.empty() || logins.user.size() > 30) {
         throw engine::DatabaseError("O nome do usuário deve ter de 1 a 30 caracteres.");

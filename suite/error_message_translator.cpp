@@ -3,21 +3,11 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/text_rules.h"
+
 namespace suite {
 
 namespace {
-
-std::string trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(first, last - first + 1));
-}
-
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // "ORA-nnnnn: " at the start: the code, and the rest after the colon.
 bool splitCode(std::string_view line, std::string& code, std::string& rest) {
@@ -27,7 +17,7 @@ bool splitCode(std::string_view line, std::string& code, std::string& rest) {
     }
     if (line[9] != ':') return false;
     code = std::string(line.substr(0, 9));
-    rest = trim(line.substr(10));
+    rest = engine::trim(line.substr(10));
     return true;
 }
 
@@ -51,7 +41,7 @@ std::optional<std::string> constraintName(std::string_view text) {
     const auto dot = name.rfind('.');
     if (dot != std::string::npos) name = name.substr(dot + 1);
     if (name.empty()) return std::nullopt;
-    return upper(name);
+    return engine::upperAscii(name);
 }
 
 // The column of "cannot insert NULL into ("S"."T"."C")" or "NOT NULL constraint failed: t.c".
@@ -60,9 +50,9 @@ std::string lastNamePart(std::string_view text) {
     for (char c : text) {
         if (c != '"' && c != '(' && c != ')') clean += c;
     }
-    clean = trim(clean);
+    clean = engine::trim(clean);
     const auto dot = clean.rfind('.');
-    return upper(dot == std::string::npos ? clean : clean.substr(dot + 1));
+    return engine::upperAscii(dot == std::string::npos ? clean : clean.substr(dot + 1));
 }
 
 // SQLite's own texts for constraint failures, mapped to the server's codes.
@@ -84,7 +74,7 @@ bool sqliteConstraint(std::string_view line, std::string& code, std::string& det
         code = map.code;
         auto tail = line.substr(at + map.prefix.size());
         if (!tail.empty() && tail.front() == ':') tail.remove_prefix(1);
-        detail = trim(tail);
+        detail = engine::trim(tail);
         return true;
     }
     return false;
@@ -99,7 +89,7 @@ std::optional<std::string> ErrorMessageTranslator::translate(std::string_view ra
     while (start <= raw.size()) {
         const auto end = raw.find('\n', start);
         const std::string line =
-            trim(raw.substr(start, end == std::string_view::npos ? raw.npos : end - start));
+            engine::trim(raw.substr(start, end == std::string_view::npos ? raw.npos : end - start));
         if (!line.empty() && !isStackLine(line)) lines.push_back(line);
         if (end == std::string_view::npos) break;
         start = end + 1;

@@ -8,6 +8,7 @@
 
 #include "engine/database_error.h"
 #include "engine/routine_registry.h"
+#include "engine/text_rules.h"
 #include "suite/sql_statement.h"
 
 namespace suite {
@@ -107,13 +108,6 @@ bool tableExists(sqlite3* db, const char* name) {
     return found;
 }
 
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(first, last - first + 1));
-}
-
 }  // namespace
 
 std::vector<std::string> Schema::statements() {
@@ -124,12 +118,12 @@ std::vector<std::string> Schema::statements() {
         const auto end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        const std::string clean = trimmed(line);
+        const std::string clean = engine::trim(line);
         if (clean.empty() || clean.starts_with("--")) continue;
         if (!current.empty()) current += '\n';
         current += line;
         if (clean.ends_with(';')) {
-            current = trimmed(current);
+            current = engine::trim(current);
             current.pop_back();  // the statement's own terminator
             result.push_back(std::move(current));
             current.clear();

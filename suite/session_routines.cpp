@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 #include "engine/param_list.h"
 #include "engine/routine_registry.h"
 #include "engine/server_state.h"
+#include "engine/text_rules.h"
 #include "suite/error_message_translator.h"
 #include "suite/password_hash.h"
 #include "suite/schema.h"
@@ -29,11 +29,6 @@ using engine::RoutineKind;
 using engine::Value;
 
 const char* const kLogonDenied = "ORA-01017: invalid username/password; logon denied";
-
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool tableExists(RoutineContext& ctx, const char* name) {
     SqlStatement stmt(ctx, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
@@ -213,7 +208,7 @@ Value contabilizaMovimentos(RoutineContext& ctx, std::span<const Value> args) {
 }
 
 Value setRole(RoutineContext& ctx, std::span<const Value> args) {
-    const std::string role = upper(args[0].asText());
+    const std::string role = engine::upperAscii(args[0].asText());
     const std::string notGranted = "ORA-01924: role '" + role + "' not granted or does not exist";
     if (role.empty() || !tableExists(ctx, "tavro.papel")) throw engine::DatabaseError(notGranted);
     SqlStatement stmt(ctx,
@@ -275,7 +270,7 @@ void SessionRoutines::registerAll(engine::RoutineRegistry& registry) {
 }
 
 void SessionRoutines::onConnect(engine::RoutineContext& ctx, const engine::ParamList& params) {
-    const std::string user = upper(params.valueOr("USER NAME", ""));
+    const std::string user = engine::upperAscii(params.valueOr("USER NAME", ""));
     const SchemaInfo info = Schema::inspect(ctx.sqliteHandle());
     if (info.kind == SchemaInfo::Kind::Suite && info.version > Schema::kVersion) {
         Schema::ensureCurrent(ctx);  // refuses with the reason

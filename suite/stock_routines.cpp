@@ -1,10 +1,10 @@
 #include "suite/stock_routines.h"
 
-#include <cctype>
 #include <cmath>
 #include <span>
 
 #include "engine/routine_registry.h"
+#include "engine/text_rules.h"
 #include "suite/rounding.h"
 #include "suite/routine_values.h"
 #include "suite/sql_statement.h"
@@ -21,11 +21,6 @@ bool anyNull(std::span<const Value> args) {
         if (arg.isNull()) return true;
     }
     return false;
-}
-
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 }  // namespace
@@ -102,9 +97,9 @@ std::optional<double> StockRoutines::quantidadeConvertida(RoutineContext& ctx, d
                           "WHERE codigo_material = ?");
         stmt.bind(1, material);
         if (!stmt.step()) return std::nullopt;
-        stockUnit = upper(stmt.getText(0));
+        stockUnit = engine::upperAscii(stmt.getText(0));
     }
-    const std::string from = upper(unit);
+    const std::string from = engine::upperAscii(unit);
     if (from.empty() || from == stockUnit) return quantity;
     // A conversion of the material itself wins over the general one.
     for (const char* sql : {kOwnConversion, kGeneralConversion}) {

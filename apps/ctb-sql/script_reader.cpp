@@ -4,15 +4,9 @@
 #include <istream>
 
 #include "engine/name_compare.h"
+#include "engine/text_rules.h"
 
 namespace {
-
-std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
 
 // The first word of a statement, past blanks and comments.
 std::string firstWord(const std::string& text) {
@@ -62,7 +56,7 @@ bool ScriptReader::next(Statement& statement) {
     while (haveLine_ || readLine()) {
         haveLine_ = false;
         std::string line = std::move(line_);
-        if (text.empty() && trim(line).empty()) continue;
+        if (text.empty() && engine::trim(line).empty()) continue;
         if (text.empty()) start = lineNumber_;
         if (!decided) {
             const std::string word = firstWord(text + line);
@@ -70,8 +64,8 @@ bool ScriptReader::next(Statement& statement) {
             block = isBlockWord(word);
         }
         if (block) {
-            if (trim(line) == "/") {
-                statement = {trim(text), start};
+            if (engine::trim(line) == "/") {
+                statement = {engine::trim(text), start};
                 return true;
             }
             text += line;
@@ -87,17 +81,17 @@ bool ScriptReader::next(Statement& statement) {
         text += line.substr(0, end);
         // What follows the ';' on the line starts the next statement.
         line_ = line.substr(end + 1);
-        haveLine_ = !trim(line_).empty();
-        if (trim(text).empty()) {  // a lone ';'
+        haveLine_ = !engine::trim(line_).empty();
+        if (engine::trim(text).empty()) {  // a lone ';'
             text.clear();
             decided = false;
             continue;
         }
-        statement = {trim(text), start};
+        statement = {engine::trim(text), start};
         return true;
     }
-    if (trim(text).empty()) return false;
-    statement = {trim(text), start};
+    if (engine::trim(text).empty()) return false;
+    statement = {engine::trim(text), start};
     return true;
 }
 

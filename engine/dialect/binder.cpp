@@ -12,6 +12,7 @@
 #include "engine/dialect/outer_join_rewriter.h"
 #include "engine/name_compare.h"
 #include "engine/routine_registry.h"
+#include "engine/text_rules.h"
 
 namespace engine::dialect {
 
@@ -37,7 +38,7 @@ std::string defaultColumnName(const std::string& text) {
     for (char c : text) {
         if (c == '\'') inString = !inString;
         if (!inString && std::isspace(static_cast<unsigned char>(c))) continue;
-        r += inString ? c : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        r += inString ? c : upperAscii(c);
     }
     if (r.size() > 30) r.resize(30);
     return r;

@@ -5,16 +5,11 @@
 #include <cctype>
 
 #include "engine/database_error.h"
+#include "engine/text_rules.h"
 
 namespace engine::dialect {
 
 namespace {
-
-std::string upper(std::string_view s) {
-    std::string r(s);
-    for (auto& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
 
 // NUMBER(p,s) and VARCHAR2(n) of a declared type: the limits the server checks on storing.
 void declaredSize(std::string_view declared, SourceColumn& c) {
@@ -72,10 +67,10 @@ const std::vector<SourceColumn>* Catalog::columns(const std::string& physical) {
             const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
             c.physical = name ? name : "";
-            c.name = upper(c.physical);
+            c.name = upperAscii(c.physical);
             c.type = typeOfDeclared(type ? type : "");
             declaredSize(type ? type : "", c);
-            const std::string declared = upper(type ? type : "");
+            const std::string declared = upperAscii(type ? type : "");
             if ((declared.rfind("CHAR", 0) == 0 || declared.rfind("NCHAR", 0) == 0) &&
                 declared.find("VARYING") == std::string::npos) {
                 c.blankPadded = true;
@@ -118,7 +113,7 @@ bool Catalog::indexExists(const std::string& physical) {
 }
 
 SqlType Catalog::typeOfDeclared(std::string_view declared) {
-    const std::string t = upper(declared);
+    const std::string t = upperAscii(declared);
     if (t.rfind("DATE", 0) == 0 || t.rfind("TIMESTAMP", 0) == 0) return SqlType::Date;
     if (t.find("CLOB") != std::string::npos || t == "LONG" || t == "TEXT") return SqlType::Clob;
     if (t.find("BLOB") != std::string::npos || t.rfind("RAW", 0) == 0 || t == "LONG RAW")

@@ -6,6 +6,7 @@
 
 #include "engine/database_error.h"
 #include "engine/dialect/calendar.h"
+#include "engine/text_rules.h"
 
 namespace engine::dialect {
 
@@ -16,12 +17,6 @@ const char* const kMonths[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
                                "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
 const char* const kDays[] = {"SUNDAY",   "MONDAY", "TUESDAY", "WEDNESDAY",
                              "THURSDAY", "FRIDAY", "SATURDAY"};
-
-std::string upper(std::string_view s) {
-    std::string r(s);
-    for (auto& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
 
 // Elements in the order they must be tried (longest first).
 const char* const kElements[] = {"SSSSS", "YYYY", "RRRR", "IYYY", "MONTH", "HH24", "HH12", "YYY",
@@ -37,7 +32,7 @@ struct Piece {
 };
 
 std::vector<Piece> splitFormat(std::string_view fmtIn) {
-    const std::string fmt = upper(fmtIn);
+    const std::string fmt = upperAscii(fmtIn);
     std::vector<Piece> out;
     bool fm = false;
     std::size_t i = 0;
@@ -115,10 +110,9 @@ std::string caseLike(const std::string& word, const std::string& written) {
     auto isLower = [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; };
     std::string r = word;
     if (!written.empty() && isLower(written[0])) {
-        for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        r = lowerAscii(r);
     } else if (written.size() > 1 && isLower(written[1])) {
-        for (std::size_t i = 1; i < r.size(); ++i)
-            r[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(r[i])));
+        for (std::size_t i = 1; i < r.size(); ++i) r[i] = lowerAscii(r[i]);
     }
     return r;
 }
@@ -262,7 +256,7 @@ double DateText::parse(std::string_view text, std::string_view fmt, double now) 
             skipBlanks();
             std::string word;
             while (i < n && std::isalpha(static_cast<unsigned char>(text[i])))
-                word += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i++])));
+                word += upperAscii(text[i++]);
             month = 0;
             for (int m = 0; m < 12; ++m) {
                 const std::string full = kMonths[m];
@@ -296,7 +290,7 @@ double DateText::parse(std::string_view text, std::string_view fmt, double now) 
         } else if (e == "AM" || e == "PM") {
             skipBlanks();
             if (i + 1 < n) {
-                const char a = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+                const char a = upperAscii(text[i]);
                 ampm = true;
                 pm = a == 'P';
                 i += 2;
@@ -359,7 +353,7 @@ enum class Unit {
 };
 
 Unit unitOf(std::string_view unitIn) {
-    const std::string u = upper(unitIn);
+    const std::string u = upperAscii(unitIn);
     auto is = [&](std::initializer_list<const char*> names) {
         for (const char* n : names)
             if (u == n) return true;

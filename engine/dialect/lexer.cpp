@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/database_error.h"
+#include "engine/text_rules.h"
 
 namespace engine::dialect {
 
@@ -11,12 +12,6 @@ namespace {
 bool isIdentStart(unsigned char c) { return std::isalpha(c) || c >= 0x80; }
 bool isIdentChar(unsigned char c) {
     return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
-}
-
-std::string upper(std::string_view s) {
-    std::string r(s);
-    for (auto& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
 }
 
 }  // namespace
@@ -113,7 +108,7 @@ std::vector<Token> Lexer::tokenize(std::string_view sql) {
         }
         if (isIdentStart(c)) {
             while (i < n && isIdentChar(static_cast<unsigned char>(sql[i]))) ++i;
-            push(TokenKind::Identifier, upper(sql.substr(start, i - start)), start, i);
+            push(TokenKind::Identifier, upperAscii(sql.substr(start, i - start)), start, i);
             continue;
         }
         if (c == ':' && i + 1 < n) {
@@ -126,7 +121,7 @@ std::vector<Token> Lexer::tokenize(std::string_view sql) {
             if (isIdentChar(d)) {
                 i += 1;
                 while (i < n && isIdentChar(static_cast<unsigned char>(sql[i]))) ++i;
-                push(TokenKind::Bind, upper(sql.substr(start + 1, i - start - 1)), start, i);
+                push(TokenKind::Bind, upperAscii(sql.substr(start + 1, i - start - 1)), start, i);
                 continue;
             }
             if (d == '"') {

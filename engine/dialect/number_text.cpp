@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/database_error.h"
+#include "engine/text_rules.h"
 
 namespace engine::dialect {
 
@@ -137,8 +138,7 @@ struct NumberModel {
 [[noreturn]] void badModel() { throw DatabaseError("ORA-01481: invalid number format model"); }
 
 NumberModel numberModel(std::string_view fmtIn) {
-    std::string fmt;
-    for (char c : fmtIn) fmt += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string fmt = upperAscii(fmtIn);
     NumberModel m;
     while (fmt.rfind("FM", 0) == 0) {  // each FM toggles fill mode
         m.fm = !m.fm;

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
 #include <functional>
 
 #include "engine/database_error.h"
@@ -12,6 +11,7 @@
 #include "engine/dialect/printer.h"
 #include "engine/dialect/routine_bridge.h"
 #include "engine/dialect/sql_functions.h"
+#include "engine/text_rules.h"
 
 namespace engine::dialect {
 
@@ -35,9 +35,8 @@ int schemaVersion(sqlite3* db) {
 std::string OracleTranslator::serverMessage(std::string_view sqlite) {
     auto has = [&](const char* part) { return sqlite.find(part) != std::string_view::npos; };
     if (has("no such column") || has("no such function")) {
-        std::string name(sqlite.substr(sqlite.rfind(' ') + 1));
+        std::string name = upperAscii(sqlite.substr(sqlite.rfind(' ') + 1));
         if (const auto dot = name.rfind('.'); dot != std::string::npos) name.erase(0, dot + 1);
-        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return "ORA-00904: \"" + name + "\": invalid identifier";
     }
     static const char* const kMessages[][2] = {

@@ -11,6 +11,7 @@
 #include "engine/dialect/expr_walk.h"
 #include "engine/name_compare.h"
 #include "engine/routine_registry.h"
+#include "engine/text_rules.h"
 
 namespace engine::dialect {
 
@@ -44,15 +45,8 @@ const char* const kNoop = "PRAGMA ctb_no_operation";
 
 }  // namespace
 
-std::string Printer::quoteIdentifier(const std::string& s) {
-    std::string r = "\"";
-    for (char c : s) {
-        if (c == '"') r += '"';
-        // NUL cannot stand in a name (a default column name may hold it)
-        r += c == '\0' ? ' ' : c;
-    }
-    return r + "\"";
-}
+// a default column name may hold a NUL, which the shared quoting turns into a blank
+std::string Printer::quoteIdentifier(const std::string& s) { return engine::quoteIdentifier(s); }
 
 std::string Printer::quoteString(const std::string& s) {
     std::string r = "'";

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,15 +15,11 @@
 #include "engine/routine_registry.h"
 #include "engine/server_state.h"
 #include "engine/sqlite/sqlite_connection.h"
+#include "engine/text_rules.h"
 
 namespace engine::dialect {
 
 namespace {
-
-std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // A session for a plain SQLite handle.
 class DetachedContext : public RoutineContext {
@@ -188,13 +183,7 @@ int tableConnect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab**
     std::string ddl = "CREATE TABLE x(";
     bool first = true;
     for (const auto& c : def->columns) {
-        std::string name = lower(c.name);
-        std::string q = "\"";
-        for (char ch : name) {
-            if (ch == '"') q += '"';
-            q += ch;
-        }
-        ddl += (first ? "" : ", ") + q + "\"";
+        ddl += (first ? "" : ", ") + quoteIdentifier(lowerAscii(c.name));
         first = false;
     }
     for (int i = 0; i < def->maxArgs; ++i)
@@ -376,7 +365,7 @@ void RoutineBridge::installRoutines(sqlite3* db) {
         installedCounts()[db] = routines.size();
     }
     for (const RoutineDef* def : routines) {
-        const std::string name = lower(def->name);
+        const std::string name = lowerAscii(def->name);
         if (def->kind == RoutineKind::TableFunction) {
             sqlite3_create_module_v2(db, name.c_str(), &kTableModule, const_cast<RoutineDef*>(def),
                                      nullptr);

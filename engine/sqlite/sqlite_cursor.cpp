@@ -7,14 +7,14 @@
 #include "engine/database_error.h"
 #include "engine/sqlite/sqlite_connection.h"
 #include "engine/sqlite/sqlite_error.h"
+#include "engine/text_rules.h"
 
 namespace engine::sqlite {
 namespace {
 
 FieldType typeFromDeclared(const char* declared) {
     if (!declared) return FieldType::Unknown;
-    std::string d(declared);
-    for (char& c : d) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string d = upperAscii(declared);
     if (d.rfind("DATE", 0) == 0 || d.rfind("TIMESTAMP", 0) == 0) return FieldType::DateTime;
     if (d.find("CLOB") != std::string::npos) return FieldType::Memo;
     if (d.find("BLOB") != std::string::npos) return FieldType::Blob;

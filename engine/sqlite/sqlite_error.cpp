@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/text_rules.h"
+
 namespace engine::sqlite {
 namespace {
 
@@ -17,25 +19,15 @@ bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // "schema.table" -> SCHEMA.TABLE, the server's owner.name of a table's object.
 std::string ownerOf(const std::string& table) {
     const auto dot = table.rfind('.');
-    return dot == std::string::npos ? std::string() : upper(table.substr(0, dot));
+    return dot == std::string::npos ? std::string() : upperAscii(table.substr(0, dot));
 }
 
 std::string qualified(const std::string& table, const std::string& name) {
     const std::string owner = ownerOf(table);
-    return (owner.empty() ? "" : owner + ".") + upper(name);
+    return (owner.empty() ? "" : owner + ".") + upperAscii(name);
 }
 
 // The rows of a query on the catalog (texts; null as empty).
@@ -83,13 +75,13 @@ std::vector<std::string> words(const std::string& sql) {
                 }
                 w += sql[i];
             }
-            out.push_back(c == '\'' ? "'" + w : lower(w));
+            out.push_back(c == '\'' ? "'" + w : lowerAscii(w));
         } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
             std::string w;
             while (i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) ||
                                       sql[i] == '_' || sql[i] == '.' || sql[i] == '$'))
                 w += sql[i++];
-            out.push_back(lower(w));
+            out.push_back(lowerAscii(w));
         } else {
             out.emplace_back(1, c);
             ++i;
@@ -148,7 +140,7 @@ bool splitColumns(const std::string& list, std::string& table, std::vector<std::
         const auto dot = item.rfind('.');
         if (dot == std::string::npos) return false;
         table = item.substr(0, dot);
-        columns.push_back(lower(item.substr(dot + 1)));
+        columns.push_back(lowerAscii(item.substr(dot + 1)));
         start = end + 2;
     }
     return !columns.empty();
@@ -164,7 +156,7 @@ std::string uniqueName(sqlite3* db, const std::string& table,
                      table)) {
         std::vector<std::string> indexColumns;
         for (const auto& col : catalogRows(db, "SELECT name FROM pragma_index_info(?)", index[0]))
-            indexColumns.push_back(lower(col[0]));
+            indexColumns.push_back(lowerAscii(col[0]));
         if (indexColumns == columns) return index[0].substr(index[0].rfind('.') + 1);
     }
     // a constraint given no name: the server names it after the table
@@ -180,7 +172,8 @@ std::string quotedColumn(const std::string& table, const std::string& column) {
     while (start <= full.size()) {
         const auto dot = full.find('.', start);
         r += (r.empty() ? "" : ".") + std::string("\"") +
-             upper(full.substr(start, dot == std::string::npos ? std::string::npos : dot - start)) +
+             upperAscii(
+                 full.substr(start, dot == std::string::npos ? std::string::npos : dot - start)) +
              "\"";
         if (dot == std::string::npos) break;
         start = dot + 1;
@@ -316,7 +309,7 @@ std::string SqliteError::serverMessage(sqlite3* db, int code, const std::string&
                    : "ORA-02436: date or system variable wrongly specified in CHECK constraint";
     if (contains(text, "subqueries prohibited")) return "ORA-02251: subquery not allowed here";
     if (startsWith(text, "no such column: ") || startsWith(text, "no such function: "))
-        return "ORA-00904: \"" + upper(detail) + "\": invalid identifier";
+        return "ORA-00904: \"" + upperAscii(detail) + "\": invalid identifier";
     if (startsWith(text, "no such table: ")) return "ORA-00942: table or view does not exist";
     if (contains(text, "syntax error") || contains(text, "incomplete input"))
         return "ORA-00900: invalid SQL statement";
@@ -345,12 +338,12 @@ std::string SqliteError::brokenForeignKey(sqlite3* db, std::string_view statemen
         for (const auto& f : catalogRows(
                  db, "SELECT id, \"from\", \"table\" FROM pragma_foreign_key_list(?)", table))
             if (f[0] == fkid) {
-                from.push_back(lower(f[1]));
+                from.push_back(lowerAscii(f[1]));
                 parent = f[2];
             }
         std::string name;
         for (const Clause& c : namedClauses(db, table))
-            if (c.kind == "foreign" && c.columns == from && c.references == lower(parent))
+            if (c.kind == "foreign" && c.columns == from && c.references == lowerAscii(parent))
                 name = c.name;
         if (name.empty()) {
             const auto dot = table.rfind('.');
