@@ -1,3 +1,5 @@
+// The finance of a day: loans granted and taken, unidentified credits, supplier advances,
+// direct bank movements and the treasury's month end.
 #include <cmath>
 
 #include "demo/generator_impl.h"

@@ -1,3 +1,4 @@
+// The companies' logos: small bitmaps drawn in code.
 #include "demo/logos.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Reference data: currencies, companies and the demo login, ledger accounts and commitments,
+// banks and current accounts, the kinds of the financial records, customers and suppliers.
 #include <algorithm>
 #include <cctype>
 #include <cmath>

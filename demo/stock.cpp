@@ -1,3 +1,5 @@
+// Stock: families, groups, materials and products, the opening inventory and every stock
+// movement with the balances they leave.
 #include <cmath>
 
 #include "demo/generator_impl.h"

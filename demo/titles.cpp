@@ -1,3 +1,5 @@
+// Receivables and payables and how each is settled: receipts, payments, write-offs,
+// renegotiations, collection instructions, and the bank movements they cause.
 #include <cmath>
 
 #include "demo/generator_impl.h"

@@ -1,3 +1,5 @@
+// The trade of a day: sales and purchases with their notes, expenses, loose receivables, and
+// the returns of sales and purchases.
 #include <cmath>
 #include <cstdio>
 
