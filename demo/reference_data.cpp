@@ -7,6 +7,7 @@
 
 #include "demo/generator_impl.h"
 #include "demo/logos.h"
+#include "engine/text_rules.h"
 #include "suite/password_hash.h"
 
 namespace demo {
@@ -256,11 +257,7 @@ void DemoGenerator::Impl::companiesAndLogins(DemoLogins& logins) {
     for (int c = 1; c <= 3; ++c) parameters.add({I(c), I(15)});
 
     // The demo login, its role and the companies it may see (not the third).
-    const auto upperSecret = [](std::string s) {
-        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return s;
-    };
-    logins.user = "DEMO_" + upperSecret(suite::PasswordHash::randomSecret(6));
+    logins.user = "DEMO_" + engine::upperAscii(suite::PasswordHash::randomSecret(6));
     logins.password = suite::PasswordHash::randomSecret(20);
     logins.rolePassword = suite::PasswordHash::randomSecret(20);
     RowWriter(db_, "tavro.usuario", {"login", "nome", "senha_hash", "ativo"})
