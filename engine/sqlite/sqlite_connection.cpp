@@ -207,6 +207,13 @@ void SqliteConnection::bind(sqlite3_stmt* stmt, const TranslatedStep& step,
     }
 }
 
+std::vector<std::string> SqliteConnection::translatedSql(std::string_view sql) {
+    std::vector<std::string> result;
+    if (auto translated = statementTranslator()->translate(sql, db_))
+        for (const auto& step : translated->steps) result.push_back(step.sql);
+    return result;
+}
+
 std::unique_ptr<Cursor> SqliteConnection::execute(std::string_view sql,
                                                   const std::vector<BoundParam>& params) {
     const double statementTime = DateTime::nowLocal() + clockOffset.load();

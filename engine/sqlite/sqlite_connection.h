@@ -48,6 +48,10 @@ public:
     // Runs plain SQLite SQL (no translation), for the server side and tests.
     void execRaw(const std::string& sql);
 
+    // The SQLite statements `sql` runs as, in order, for looking at their query plans.
+    // Throws DatabaseError for what the dialect cannot translate.
+    std::vector<std::string> translatedSql(std::string_view sql);
+
     // The server clock's offset from the machine's clock, in days, for every connection
     // (a test hook for clock-skew behaviour).
     static void setClockOffsetDays(double days);

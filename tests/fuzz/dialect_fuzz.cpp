@@ -1,8 +1,8 @@
 // Fuzzes the translator with statement texts: translate, then prepare and run every step on a
 // database holding the suite's tables (in a savepoint rolled back afterwards, with a cap on the
-// work a statement may do). The target is built from the translator's sources alone, without the
-// suite's server side: the tables come from the suite's own DDL text (suite/schema_ddl.cpp), the
-// routines the module's statements call are simple stand-ins defined here. A crash, a hang or a
+// work a statement may do). The target links the engine's internals: the tables come from the
+// suite's own DDL text (suite/schema_ddl.cpp), and the routines the module's statements call are
+// replaced by simple stand-ins defined here, which need no rows to answer. A crash, a hang or a
 // sanitizer report is a finding; server errors (DatabaseError) and SQLite's refusals are expected
 // outcomes.
 //

@@ -11,7 +11,6 @@
 #include "balance_sheet_database.h"
 #include "engine/database_error.h"
 #include "engine/sqlite/sqlite_connection.h"
-#include "engine/sqlite/statement_translator.h"
 
 using namespace balance_sheet_test;
 
@@ -419,13 +418,12 @@ TEST_F(BalanceSheetStatement, SupplierAdvancesReadTheIndexOfPayablesByOriginAndS
     sqlite3* handle = connection.sqliteHandle();
     const auto& branch = reports::balanceSheetBranches().at(3);
     ASSERT_EQ(std::string(branch.name), "04 ANDIANTAMENTO FORNECEDORES");
-    const auto translated =
-        engine::sqlite::statementTranslator()->translate(std::string(branch.sql), handle);
-    ASSERT_TRUE(translated && !translated->steps.empty());
+    const auto steps = connection.translatedSql(branch.sql);
+    ASSERT_FALSE(steps.empty());
     std::string plan;
-    for (const auto& step : translated->steps) {
+    for (const auto& step : steps) {
         sqlite3_stmt* stmt = nullptr;
-        const std::string sql = "EXPLAIN QUERY PLAN " + step.sql;
+        const std::string sql = "EXPLAIN QUERY PLAN " + step;
         ASSERT_EQ(sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK)
             << sqlite3_errmsg(handle);
         while (sqlite3_step(stmt) == SQLITE_ROW)
