@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "engine/routine_registry.h"
-#include "engine/sqlite/sqlite_connection.h"
 #include "engine/sqlite/statement_translator.h"
 
 namespace engine {
@@ -49,8 +48,6 @@ std::vector<const RoutineDef*> RoutineRegistry::all() const {
 void RoutineRegistry::addConnectHook(ConnectHook hook) { hooks_.push_back(std::move(hook)); }
 
 namespace sqlite {
-
-SqliteConnection* SqliteConnection::fromHandle(sqlite3*) { return nullptr; }
 
 namespace {
 std::shared_ptr<StatementTranslator>& slot() {
