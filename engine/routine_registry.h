@@ -64,9 +64,15 @@ public:
     void addConnectHook(ConnectHook hook);
     const std::vector<ConnectHook>& connectHooks() const { return hooks_; }
 
+    // The schema where a table named without one is looked for when no table has the name as
+    // written (the server side's general schema); empty: nowhere else.
+    void setDefaultSchema(std::string schema) { defaultSchema_ = std::move(schema); }
+    const std::string& defaultSchema() const { return defaultSchema_; }
+
 private:
     std::vector<std::unique_ptr<RoutineDef>> defs_;
     std::vector<ConnectHook> hooks_;
+    std::string defaultSchema_;
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// Registers the suite's server routines when the engine library loads.
+// Registers the suite's server routines and its default schema when the engine library loads.
 #include "engine/routine_registry.h"
 #include "suite/finance_routines.h"
 #include "suite/session_routines.h"
@@ -10,6 +10,8 @@ namespace {
 struct RoutineRegistrar {
     RoutineRegistrar() {
         auto& registry = engine::RoutineRegistry::global();
+        // the general tables (companies, parameters, the one-row table) are found by name alone
+        registry.setDefaultSchema("TAVRO");
         SessionRoutines::registerAll(registry);
         FinanceRoutines::registerAll(registry);
         StockRoutines::registerAll(registry);

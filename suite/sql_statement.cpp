@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "engine/database_error.h"
+#include "engine/sqlite/sqlite_value.h"
 #include "suite/statement_cache.h"
 
 namespace suite {
@@ -29,25 +30,7 @@ SqlStatement& SqlStatement::bind(int index, const std::string& value) {
 }
 
 SqlStatement& SqlStatement::bind(int index, const engine::Value& value) {
-    using K = engine::Value::Kind;
-    switch (value.kind()) {
-        case K::Null:
-            return bindNull(index);
-        case K::Float:
-            return bind(index, value.floatValue());
-        case K::Integer:
-            return bind(index, value.integerValue());
-        case K::Text:
-            return bind(index, value.textValue());
-        case K::DateTime:
-            return bind(index, value.dateTimeValue());
-        case K::Blob: {
-            const auto& blob = value.blobValue();
-            sqlite3_bind_blob(stmt_, index, blob.data(), static_cast<int>(blob.size()),
-                              SQLITE_TRANSIENT);
-            return *this;
-        }
-    }
+    engine::sqlite::bindValue(stmt_, index, value);
     return *this;
 }
 
@@ -89,21 +72,7 @@ std::optional<double> SqlStatement::getOptionalDouble(int column) const {
 }
 
 engine::Value SqlStatement::getValue(int column) const {
-    switch (sqlite3_column_type(stmt_, column)) {
-        case SQLITE_INTEGER:
-            return engine::Value::fromInteger(getInt(column));
-        case SQLITE_FLOAT:
-            return engine::Value::fromFloat(getDouble(column));
-        case SQLITE_TEXT:
-            return engine::Value::fromText(getText(column));
-        case SQLITE_BLOB: {
-            const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
-            const int size = sqlite3_column_bytes(stmt_, column);
-            return engine::Value::fromBlob(engine::Blob(data, data + size));
-        }
-        default:
-            return engine::Value::null();
-    }
+    return engine::sqlite::valueOf(sqlite3_column_value(stmt_, column));
 }
 
 }  // namespace suite

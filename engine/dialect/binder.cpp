@@ -175,7 +175,11 @@ std::string Binder::nextAlias() { return "t" + std::to_string(++aliasCounter_); 
 std::string Binder::resolveTable(const std::vector<Name>& name) {
     const std::string physical = physicalName(name);
     if (catalog_.columns(physical)) return physical;
-    if (name.size() == 1 && catalog_.columns("tavro." + physical)) return "tavro." + physical;
+    if (name.size() == 1) {
+        const std::string schema = catalog_.defaultSchema();
+        if (!schema.empty() && catalog_.columns(schema + "." + physical))
+            return schema + "." + physical;
+    }
     if (name.back().text == "DUAL" && name.size() <= 2) return "";
     throw DatabaseError("ORA-00942: table or view does not exist");
 }

@@ -14,9 +14,9 @@ class Catalog;
 // into joins, ROWNUM limits).
 //
 // Table names: `schema.table` is the SQLite table "schema.table" (lower case). An unqualified
-// name is looked up as written, then in the schema `tavro`. DUAL (also `schema.dual` when no such
-// table exists) is a built-in one-row table. Unknown tables give ORA-00942, unknown columns and
-// routines ORA-00904.
+// name is looked up as written, then in the catalog's default schema. DUAL (also `schema.dual` when
+// no such table exists) is a built-in one-row table. Unknown tables give ORA-00942, unknown columns
+// and routines ORA-00904.
 class Binder {
 public:
     explicit Binder(Catalog& catalog) : catalog_(catalog) {}

@@ -6,6 +6,8 @@
 
 #include "engine/database_error.h"
 #include "engine/text_rules.h"
+#include "engine/name_compare.h"
+#include "engine/routine_registry.h"
 
 namespace engine::dialect {
 
@@ -87,6 +89,10 @@ const std::vector<SourceColumn>* Catalog::columns(const std::string& physical) {
     auto& slot = tables_[physical];
     slot = std::move(cols);
     return slot ? &*slot : nullptr;
+}
+
+std::string Catalog::defaultSchema() const {
+    return lowerAscii(RoutineRegistry::global().defaultSchema());
 }
 
 SourceColumn Catalog::declaredColumn(std::string name, std::string physical,

@@ -22,6 +22,9 @@ public:
     // Columns of a table or view by its SQLite name; null when there is none.
     const std::vector<SourceColumn>* columns(const std::string& physical);
     bool indexExists(const std::string& physical);
+    // The schema a table named without one is also looked for in, as its SQLite name prefix
+    // (lower case); empty when there is none.
+    std::string defaultSchema() const;
     static SqlType typeOfDeclared(std::string_view declared);
     // A column of a declared type, with the limits the server checks on storing into it.
     static SourceColumn declaredColumn(std::string name, std::string physical,

@@ -127,9 +127,9 @@ std::shared_ptr<const sqlite::TranslatedStatement> OracleTranslator::translate(s
     return result;
 }
 
-void OracleTranslator::install(sqlite3* db) {
+void OracleTranslator::install(sqlite3* db, RoutineContext* session) {
     SqlFunctions::install(db);
-    RoutineBridge::install(db);
+    RoutineBridge::install(db, session);
 }
 
 std::size_t OracleTranslator::cacheSize() const {

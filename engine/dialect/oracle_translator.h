@@ -17,7 +17,7 @@ class OracleTranslator : public sqlite::StatementTranslator {
 public:
     std::shared_ptr<const sqlite::TranslatedStatement> translate(std::string_view sql,
                                                                  sqlite3* db) override;
-    void install(sqlite3* db) override;
+    void install(sqlite3* db, RoutineContext* session = nullptr) override;
 
     // Translation without the cache (benchmarks, tools).
     static sqlite::TranslatedStatement translateUncached(std::string_view sql, sqlite3* db);

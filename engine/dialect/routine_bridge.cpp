@@ -14,7 +14,7 @@
 #include "engine/immortal.h"
 #include "engine/routine_registry.h"
 #include "engine/server_state.h"
-#include "engine/sqlite/sqlite_connection.h"
+#include "engine/sqlite/sqlite_value.h"
 #include "engine/text_rules.h"
 
 namespace engine::dialect {
@@ -41,13 +41,21 @@ private:
     ServerState state_;
 };
 
-// Reached when a plain handle closes, which may happen from the exit handlers.
-std::mutex& detachedMutex() {
+// The session of each handle set up through install(): the connection's own, or a detached one
+// the bridge owns. An entry leaves when its handle closes, which may happen from the exit
+// handlers.
+struct Host {
+    sqlite3* db;
+    RoutineContext* session;
+    std::unique_ptr<DetachedContext> owned;
+};
+
+std::mutex& hostsMutex() {
     static Immortal<std::mutex> m;
     return m.get();
 }
-std::map<sqlite3*, DetachedContext*>& detached() {
-    static Immortal<std::map<sqlite3*, DetachedContext*>> m;
+std::map<sqlite3*, Host*>& hosts() {
+    static Immortal<std::map<sqlite3*, Host*>> m;
     return m.get();
 }
 
@@ -58,68 +66,18 @@ std::map<sqlite3*, std::size_t>& installedCounts() {
     return m.get();
 }
 
-// The SQL function that holds a plain handle's context: SQLite drops it (and the context with it)
-// when the handle closes. It needs a body; a function registered without one is a deletion.
+// The SQL function that holds a handle's host entry: SQLite drops it (and a detached session with
+// it) when the handle closes. It needs a body; a function registered without one is a deletion.
 void sessionHolder(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_null(ctx); }
 
-void dropDetached(void* p) {
-    auto* ctx = static_cast<DetachedContext*>(p);
+void dropHost(void* p) {
+    auto* host = static_cast<Host*>(p);
     {
-        std::lock_guard lock(detachedMutex());
-        auto it = detached().find(ctx->sqliteHandle());
-        if (it != detached().end() && it->second == ctx) detached().erase(it);
+        std::lock_guard lock(hostsMutex());
+        auto it = hosts().find(host->db);
+        if (it != hosts().end() && it->second == host) hosts().erase(it);
     }
-    delete ctx;
-}
-
-Value fromSqlite(sqlite3_value* v) {
-    switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER:
-            return Value::fromInteger(sqlite3_value_int64(v));
-        case SQLITE_FLOAT:
-            return Value::fromFloat(sqlite3_value_double(v));
-        case SQLITE_TEXT: {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            const int n = sqlite3_value_bytes(v);
-            if (n == 0) return Value();
-            return Value::fromText(std::string(t, static_cast<std::size_t>(n)));
-        }
-        case SQLITE_BLOB: {
-            const auto* b = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
-            const int n = sqlite3_value_bytes(v);
-            return Value::fromBlob(Blob(b, b + n));
-        }
-        default:
-            return Value();
-    }
-}
-
-void toSqlite(sqlite3_context* ctx, const Value& v) {
-    switch (v.kind()) {
-        case Value::Kind::Null:
-            sqlite3_result_null(ctx);
-            break;
-        case Value::Kind::Float:
-            sqlite3_result_double(ctx, v.floatValue());
-            break;
-        case Value::Kind::Integer:
-            sqlite3_result_int64(ctx, v.integerValue());
-            break;
-        case Value::Kind::DateTime:
-            sqlite3_result_double(ctx, v.dateTimeValue());
-            break;
-        case Value::Kind::Text:
-            if (v.textValue().empty())
-                sqlite3_result_null(ctx);
-            else
-                sqlite3_result_text(ctx, v.textValue().data(),
-                                    static_cast<int>(v.textValue().size()), SQLITE_TRANSIENT);
-            break;
-        case Value::Kind::Blob:
-            sqlite3_result_blob(ctx, v.blobValue().data(), static_cast<int>(v.blobValue().size()),
-                                SQLITE_TRANSIENT);
-            break;
-    }
+    delete host;
 }
 
 // What a routine's SQL function carries: the routine, and the session of the connection it was
@@ -148,12 +106,13 @@ void callRoutine(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             manyArgs.resize(static_cast<std::size_t>(argc));
             args = manyArgs.data();
         }
-        for (int i = 0; i < argc; ++i) args[i] = fromSqlite(argv[i]);
+        for (int i = 0; i < argc; ++i) args[i] = sqlite::valueOf(argv[i]);
         if (!def->call)
             throw DatabaseError("ORA-06550: PLS-00201: identifier '" + def->name +
                                 "' must be declared");
-        toSqlite(ctx, def->call(*call->session,
-                                std::span<const Value>(args, static_cast<std::size_t>(argc))));
+        sqlite::resultValue(
+            ctx, def->call(*call->session,
+                           std::span<const Value>(args, static_cast<std::size_t>(argc))));
     } catch (const DatabaseError& e) {
         sqlite3_result_error(ctx, e.what(), -1);
     } catch (const std::exception& e) {
@@ -254,7 +213,7 @@ int tableFilter(sqlite3_vtab_cursor* cur, int idxNum, const char*, int argc, sql
     for (int a = 0; a < t->def->maxArgs; ++a)
         if (idxNum & (1 << a)) count = a + 1;
     for (int a = 0; a < count; ++a)
-        args.push_back((idxNum & (1 << a)) && k < argc ? fromSqlite(argv[k++]) : Value());
+        args.push_back((idxNum & (1 << a)) && k < argc ? sqlite::valueOf(argv[k++]) : Value());
     try {
         if (count < t->def->minArgs)
             throw DatabaseError(
@@ -285,7 +244,7 @@ int tableColumn(sqlite3_vtab_cursor* cur, sqlite3_context* ctx, int i) {
     auto* c = reinterpret_cast<RoutineCursor*>(cur);
     const auto& row = c->rows[c->at];
     if (i >= 0 && static_cast<std::size_t>(i) < row.size())
-        toSqlite(ctx, row[static_cast<std::size_t>(i)]);
+        sqlite::resultValue(ctx, row[static_cast<std::size_t>(i)]);
     else
         sqlite3_result_null(ctx);
     return SQLITE_OK;
@@ -324,10 +283,9 @@ const sqlite3_module kTableModule = {0,        // iVersion
 }  // namespace
 
 RoutineContext& RoutineBridge::contextOf(sqlite3* db) {
-    if (auto* conn = engine::sqlite::SqliteConnection::fromHandle(db)) return *conn;
-    std::lock_guard lock(detachedMutex());
-    auto it = detached().find(db);
-    if (it != detached().end()) return *it->second;
+    std::lock_guard lock(hostsMutex());
+    auto it = hosts().find(db);
+    if (it != hosts().end()) return *it->second->session;
     // not set up through install(): a context that lives as long as the process
     static std::map<sqlite3*, std::unique_ptr<DetachedContext>> orphans;
     auto& slot = orphans[db];
@@ -338,22 +296,34 @@ RoutineContext& RoutineBridge::contextOf(sqlite3* db) {
 void RoutineBridge::refresh(sqlite3* db) {
     const std::size_t registered = RoutineRegistry::global().all().size();
     {
-        std::lock_guard lock(detachedMutex());
+        std::lock_guard lock(hostsMutex());
         auto it = installedCounts().find(db);
         if (it == installedCounts().end() || it->second == registered) return;
     }
     installRoutines(db);
 }
 
-void RoutineBridge::install(sqlite3* db) {
-    if (!engine::sqlite::SqliteConnection::fromHandle(db)) {
-        auto* ctx = new DetachedContext(db);
-        {
-            std::lock_guard lock(detachedMutex());
-            detached()[db] = ctx;
+void RoutineBridge::install(sqlite3* db, RoutineContext* session) {
+    bool hosted;
+    {
+        std::lock_guard lock(hostsMutex());
+        hosted = hosts().count(db) > 0;
+    }
+    // A handle keeps the session it was first set up with: installing again (a plain handle's
+    // functions on a connection's handle) must not take the connection's session away.
+    if (!hosted) {
+        auto host = std::make_unique<Host>(Host{db, session, nullptr});
+        if (!session) {
+            host->owned = std::make_unique<DetachedContext>(db);
+            host->session = host->owned.get();
         }
-        sqlite3_create_function_v2(db, "ctb_session", 0, SQLITE_UTF8, ctx, sessionHolder, nullptr,
-                                   nullptr, dropDetached);
+        {
+            std::lock_guard lock(hostsMutex());
+            hosts()[db] = host.get();
+        }
+        // SQLite owns the entry from here, and drops it with the handle
+        sqlite3_create_function_v2(db, "ctb_session", 0, SQLITE_UTF8, host.release(), sessionHolder,
+                                   nullptr, nullptr, dropHost);
     }
     installRoutines(db);
 }
@@ -361,7 +331,7 @@ void RoutineBridge::install(sqlite3* db) {
 void RoutineBridge::installRoutines(sqlite3* db) {
     const auto routines = RoutineRegistry::global().all();
     {
-        std::lock_guard lock(detachedMutex());
+        std::lock_guard lock(hostsMutex());
         installedCounts()[db] = routines.size();
     }
     for (const RoutineDef* def : routines) {

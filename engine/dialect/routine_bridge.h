@@ -15,11 +15,12 @@ namespace engine::dialect {
 // replaced by a routine of another kind while connections are open.
 class RoutineBridge {
 public:
-    static void install(sqlite3* db);
+    // `session` is what routines see of the connection that owns `db`; null for a plain handle
+    // (tests, tools), which gets a session of its own, empty, that cannot run statements.
+    static void install(sqlite3* db, RoutineContext* session = nullptr);
     // Installs the routines registered since the connection was set up.
     static void refresh(sqlite3* db);
-    // What a routine sees of the connection: the embedded driver's connection, or, for a plain
-    // SQLite handle (tests, tools), a context of its own with an empty session.
+    // What a routine sees of the connection: the session `db` was installed with.
     static RoutineContext& contextOf(sqlite3* db);
 
 private:

@@ -17,6 +17,7 @@
 #include "engine/dialect/text_utf8.h"
 #include "engine/routine_registry.h"
 #include "engine/server_state.h"
+#include "engine/sqlite/sqlite_value.h"
 
 namespace engine::dialect {
 
@@ -113,12 +114,7 @@ double date(sqlite3_context* ctx, sqlite3_value* v) {
     return sqlite3_value_double(v);
 }
 
-void resultText(sqlite3_context* ctx, const std::string& s) {
-    if (s.empty())
-        sqlite3_result_null(ctx);  // the empty string is null
-    else
-        sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-}
+void resultText(sqlite3_context* ctx, const std::string& s) { sqlite::resultText(ctx, s); }
 
 // The server's numbers stop short of 1e126: beyond is its numeric overflow.
 constexpr double kNumberLimit = 1e126;

@@ -3,16 +3,13 @@
 #include <sqlite3.h>
 
 #include <atomic>
-#include <cmath>
-#include <mutex>
-#include <unordered_map>
 
 #include "engine/database_error.h"
 #include "engine/date_time.h"
-#include "engine/immortal.h"
 #include "engine/name_compare.h"
 #include "engine/sqlite/sqlite_cursor.h"
 #include "engine/sqlite/sqlite_error.h"
+#include "engine/sqlite/sqlite_value.h"
 #include "engine/sqlite/statement_translator.h"
 
 namespace engine::sqlite {
@@ -20,54 +17,9 @@ namespace {
 
 std::atomic<double> clockOffset{0.0};
 
-// Connections leave the map when they close, which a session may do from the exit handlers.
-std::mutex& registryMutex() {
-    static Immortal<std::mutex> m;
-    return m.get();
-}
-
-std::unordered_map<sqlite3*, SqliteConnection*>& connections() {
-    static Immortal<std::unordered_map<sqlite3*, SqliteConnection*>> map;
-    return map.get();
-}
-
 void check(sqlite3* db, int rc) {
     if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
         throw DatabaseError(SqliteError::serverMessage(db));
-}
-
-void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v) {
-    int rc = SQLITE_OK;
-    switch (v.kind()) {
-        case Value::Kind::Null:
-            rc = sqlite3_bind_null(stmt, index);
-            break;
-        case Value::Kind::Float:
-            rc = sqlite3_bind_double(stmt, index, v.floatValue());
-            break;
-        case Value::Kind::Integer:
-            rc = sqlite3_bind_int64(stmt, index, v.integerValue());
-            break;
-        case Value::Kind::DateTime: {
-            // The server keeps dates to the second.
-            const double days = v.dateTimeValue();
-            rc = sqlite3_bind_double(stmt, index, std::round(days * 86400.0) / 86400.0);
-            break;
-        }
-        case Value::Kind::Text:
-            // The server's empty string is null.
-            if (v.textValue().empty())
-                rc = sqlite3_bind_null(stmt, index);
-            else
-                rc = sqlite3_bind_text(stmt, index, v.textValue().data(),
-                                       static_cast<int>(v.textValue().size()), SQLITE_TRANSIENT);
-            break;
-        case Value::Kind::Blob:
-            rc = sqlite3_bind_blob(stmt, index, v.blobValue().data(),
-                                   static_cast<int>(v.blobValue().size()), SQLITE_TRANSIENT);
-            break;
-    }
-    check(db, rc);
 }
 
 const Value* findParam(const std::vector<BoundParam>& params, std::string_view name) {
@@ -92,10 +44,6 @@ SqliteConnection::SqliteConnection(const std::string& path, bool create) {
                 "ORA-12154: TNS:could not resolve the connect identifier specified");
         throw DatabaseError(reason);
     }
-    {
-        std::lock_guard lock(registryMutex());
-        connections()[db_] = this;
-    }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
     try {
@@ -105,10 +53,8 @@ SqliteConnection::SqliteConnection(const std::string& path, bool create) {
         execRaw("PRAGMA cache_size = -65536");
         // A file that is not a database at all is refused here rather than at the first query.
         execRaw("SELECT count(*) FROM sqlite_master");
-        statementTranslator()->install(db_);
+        statementTranslator()->install(db_, this);
     } catch (...) {
-        std::lock_guard lock(registryMutex());
-        connections().erase(db_);
         sqlite3_close_v2(db_);
         db_ = nullptr;
         throw;
@@ -118,17 +64,7 @@ SqliteConnection::SqliteConnection(const std::string& path, bool create) {
 SqliteConnection::~SqliteConnection() {
     for (auto& [sql, stmt] : idle_) sqlite3_finalize(stmt);
     idle_.clear();
-    {
-        std::lock_guard lock(registryMutex());
-        connections().erase(db_);
-    }
     sqlite3_close_v2(db_);
-}
-
-SqliteConnection* SqliteConnection::fromHandle(sqlite3* db) {
-    std::lock_guard lock(registryMutex());
-    auto it = connections().find(db);
-    return it == connections().end() ? nullptr : it->second;
 }
 
 void SqliteConnection::setClockOffsetDays(double days) { clockOffset.store(days); }
@@ -188,7 +124,7 @@ void SqliteConnection::bind(sqlite3_stmt* stmt, const TranslatedStep& step,
             if (!raw) throw DatabaseError("ORA-01008: not all variables bound");
             const Value* v = findParam(params, raw + 1);
             if (!v) throw DatabaseError("ORA-01008: not all variables bound");
-            bindValue(db_, stmt, i, *v);
+            check(db_, bindValue(stmt, i, *v));
         }
         return;
     }
@@ -198,12 +134,12 @@ void SqliteConnection::bind(sqlite3_stmt* stmt, const TranslatedStep& step,
     for (int i = 1; i <= count; ++i) {
         const Binding& b = step.bindings[static_cast<std::size_t>(i - 1)];
         if (b.paramName.empty()) {
-            bindValue(db_, stmt, i, b.literal);
+            check(db_, bindValue(stmt, i, b.literal));
             continue;
         }
         const Value* v = findParam(params, b.paramName);
         if (!v) throw DatabaseError("ORA-01008: not all variables bound");
-        bindValue(db_, stmt, i, *v);
+        check(db_, bindValue(stmt, i, *v));
     }
 }
 

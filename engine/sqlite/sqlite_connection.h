@@ -57,9 +57,6 @@ public:
     static void setClockOffsetDays(double days);
     static double clockOffsetDays();
 
-    // The connection of the SQLite handle, for SQL functions that receive only the handle.
-    static SqliteConnection* fromHandle(sqlite3* db);
-
 private:
     friend class SqliteCursor;
     // A savepoint around the steps of one statement: released when they all ran, rolled back

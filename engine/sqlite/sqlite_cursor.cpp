@@ -2,11 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
-
 #include "engine/database_error.h"
 #include "engine/sqlite/sqlite_connection.h"
 #include "engine/sqlite/sqlite_error.h"
+#include "engine/sqlite/sqlite_value.h"
 #include "engine/text_rules.h"
 
 namespace engine::sqlite {
@@ -118,68 +117,7 @@ bool SqliteCursor::next(Value* row) {
 void SqliteCursor::readColumn(sqlite3_stmt* stmt, int i, FieldType type, Value& out) {
     // The column's value object: its accessors skip the statement's per-call checks. The
     // connection has no mutex and is used from one thread, so the value needs no protection.
-    sqlite3_value* v = sqlite3_column_value(stmt, i);
-    const int t = sqlite3_value_type(v);
-    if (t == SQLITE_NULL) {
-        out.setNull();
-        return;
-    }
-    switch (type) {
-        case FieldType::Date:
-        case FieldType::DateTime:
-            if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
-                out.setDateTime(sqlite3_value_double(v));
-                return;
-            }
-            break;
-        case FieldType::Integer:
-        case FieldType::SmallInt:
-            if (t == SQLITE_INTEGER) {
-                out.setInteger(sqlite3_value_int64(v));
-                return;
-            }
-            break;
-        case FieldType::Blob: {
-            const auto* p = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
-            out.setBlob(p, static_cast<std::size_t>(sqlite3_value_bytes(v)));
-            return;
-        }
-        default:
-            break;
-    }
-    const bool wantsText = type == FieldType::String || type == FieldType::Memo;
-    switch (t) {
-        case SQLITE_INTEGER: {
-            const sqlite3_int64 whole = sqlite3_value_int64(v);
-            if (wantsText)
-                out = Value::fromText(std::to_string(whole));
-            else if (whole > (1LL << 53) || whole < -(1LL << 53))
-                out.setInteger(whole);  // more digits than a double holds: kept exact
-            else
-                out.setFloat(static_cast<double>(whole));
-            return;
-        }
-        case SQLITE_FLOAT:
-            if (wantsText)
-                out = Value::fromText(Value::formatNumber(sqlite3_value_double(v)));
-            else
-                out.setFloat(sqlite3_value_double(v));
-            return;
-        case SQLITE_BLOB: {
-            const auto* p = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
-            out.setBlob(p, static_cast<std::size_t>(sqlite3_value_bytes(v)));
-            return;
-        }
-        default: {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            const int len = sqlite3_value_bytes(v);
-            if (len == 0)
-                out.setNull();  // the server's empty string is null
-            else
-                out.setText(p, static_cast<std::size_t>(len));
-            return;
-        }
-    }
+    readValue(sqlite3_column_value(stmt, i), type, out);
 }
 
 }  // namespace engine::sqlite

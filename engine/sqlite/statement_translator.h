@@ -10,6 +10,10 @@
 
 struct sqlite3;
 
+namespace engine {
+class RoutineContext;
+}
+
 namespace engine::sqlite {
 
 // What a `?` placeholder of a translated step takes: a parameter of the caller by name, or a
@@ -43,8 +47,13 @@ public:
     virtual ~StatementTranslator() = default;
     virtual std::shared_ptr<const TranslatedStatement> translate(std::string_view sql,
                                                                  sqlite3* db) = 0;
-    // Registers the dialect's functions on a new connection.
-    virtual void install(sqlite3* db) { (void)db; }
+    // Registers the dialect's functions on a new connection. `session` is what server routines
+    // called from its statements see of it; null for a plain handle (tests, tools), which gets
+    // a session of its own.
+    virtual void install(sqlite3* db, RoutineContext* session = nullptr) {
+        (void)db;
+        (void)session;
+    }
 };
 
 // The translator the embedded driver uses; pass-through until one is installed.

@@ -20,6 +20,7 @@
 #include "engine/routine_registry.h"
 #include "engine/server_state.h"
 #include "engine/sqlite/sqlite_connection.h"
+#include "engine/sqlite/sqlite_value.h"
 #include "engine/value.h"
 #include "suite/schema.h"
 
@@ -122,32 +123,9 @@ public:
         return result;
     }
 
+    // as the embedded driver binds: the empty string is null, dates keep whole seconds
     static void bind(sqlite3_stmt* st, int i, const engine::Value& v) {
-        using K = engine::Value::Kind;
-        switch (v.kind()) {
-            case K::Null:
-                sqlite3_bind_null(st, i);
-                break;
-            case K::Float:
-                sqlite3_bind_double(st, i, v.floatValue());
-                break;
-            case K::Integer:
-                sqlite3_bind_int64(st, i, v.integerValue());
-                break;
-            case K::DateTime:
-                sqlite3_bind_double(st, i, v.dateTimeValue());
-                break;
-            case K::Text:
-                if (v.textValue().empty())
-                    sqlite3_bind_null(st, i);
-                else
-                    sqlite3_bind_text(st, i, v.textValue().c_str(), -1, SQLITE_TRANSIENT);
-                break;
-            case K::Blob:
-                sqlite3_bind_blob(st, i, v.blobValue().data(),
-                                  static_cast<int>(v.blobValue().size()), SQLITE_TRANSIENT);
-                break;
-        }
+        engine::sqlite::bindValue(st, i, v);
     }
 
     static std::string render(sqlite3_stmt* st, int c, bool isDate) {
