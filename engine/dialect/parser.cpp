@@ -35,6 +35,13 @@ bool isReserved(const std::string& w) {
 
 Parser::Parser(std::string_view sql) : sql_(sql), tokens_(Lexer::tokenize(sql)) {}
 
+Parser::DepthScope::DepthScope(Parser& parser) : parser_(parser) {
+    if (parser_.depth_ >= kMaxParseDepth) parser_.failTooDeep();
+    ++parser_.depth_;
+}
+
+Parser::DepthScope::~DepthScope() { --parser_.depth_; }
+
 const Token& Parser::peek(int ahead) const {
     const std::size_t i = at_ + static_cast<std::size_t>(ahead);
     return i < tokens_.size() ? tokens_[i] : tokens_.back();
@@ -90,6 +97,10 @@ bool Parser::isNameToken(const Token& t) const {
 }
 
 void Parser::fail(const char* message) const { throw DatabaseError(message); }
+
+void Parser::failTooDeep() const {
+    fail("ORA-00600: internal error code, arguments: [nesting too deep]");
+}
 
 void Parser::failHere() const {
     const Token& t = peek();

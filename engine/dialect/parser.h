@@ -71,9 +71,24 @@ private:
     bool isNameToken(const Token& t) const;
     [[noreturn]] void fail(const char* message) const;
     [[noreturn]] void failHere() const;
+    [[noreturn]] void failTooDeep() const;
     ExprPtr make(Expr::Kind kind, int pos) const;
     // A binary operation from its two operands, spanning both.
     ExprPtr binary(ExprPtr left, std::string op, ExprPtr right) const;
+
+    // One level of nesting (a query, a FROM item, an expression, a sign or NOT) for as long as it
+    // lives; refuses the text past the deepest the parser allows. Leaves the depth as it found
+    // it however the level ends, a parse error included.
+    class DepthScope {
+    public:
+        explicit DepthScope(Parser& parser);
+        ~DepthScope();
+        DepthScope(const DepthScope&) = delete;
+        DepthScope& operator=(const DepthScope&) = delete;
+
+    private:
+        Parser& parser_;
+    };
 
     std::string_view sql_;
     std::vector<Token> tokens_;

@@ -20,11 +20,8 @@ ExprPtr Parser::binary(ExprPtr left, std::string op, ExprPtr right) const {
 }
 
 ExprPtr Parser::parseExpr() {
-    if (++depth_ > kMaxParseDepth)
-        fail("ORA-00600: internal error code, arguments: [nesting too deep]");
-    auto e = parseOr();
-    --depth_;
-    return e;
+    const DepthScope level(*this);
+    return parseOr();
 }
 
 ExprPtr Parser::parseOr() {
@@ -48,13 +45,11 @@ ExprPtr Parser::parseAnd() {
 ExprPtr Parser::parseNot() {
     if (peek().isWord("NOT")) {
         const int pos = next().pos;
-        if (++depth_ > kMaxParseDepth)
-            fail("ORA-00600: internal error code, arguments: [nesting too deep]");
+        const DepthScope level(*this);
         auto e = make(Expr::Kind::Unary, pos);
         e->op = "NOT";
         e->args.push_back(parseNot());
         e->end = e->args.back()->end;
-        --depth_;
         return e;
     }
     return parseComparison();
@@ -161,13 +156,11 @@ ExprPtr Parser::parseMultiplicative() {
 ExprPtr Parser::parseUnary() {
     if (peek().is("-") || peek().is("+")) {
         const Token& t = next();
-        if (++depth_ > kMaxParseDepth)
-            fail("ORA-00600: internal error code, arguments: [nesting too deep]");
+        const DepthScope level(*this);
         auto e = make(Expr::Kind::Unary, t.pos);
         e->op = t.text;
         e->args.push_back(parseUnary());
         e->end = e->args.back()->end;
-        --depth_;
         return e;
     }
     if (peek().isWord("PRIOR")) fail("ORA-00900: invalid SQL statement");

@@ -7,8 +7,7 @@
 namespace engine::dialect {
 
 SelectPtr Parser::parseSelect() {
-    if (++depth_ > kMaxParseDepth)
-        fail("ORA-00600: internal error code, arguments: [nesting too deep]");
+    const DepthScope level(*this);
     if (peek().isWord("WITH")) fail("ORA-32034: unsupported use of WITH clause");
     SelectPtr left = parseSetTerm();
     for (;;) {
@@ -33,7 +32,6 @@ SelectPtr Parser::parseSelect() {
         next();
         left->orderBy = parseOrderList();
     }
-    --depth_;
     return left;
 }
 
@@ -184,13 +182,11 @@ TableRefPtr Parser::parseTablePrimary() {
 }
 
 TableRefPtr Parser::parseFromItem() {
-    if (++depth_ > kMaxParseDepth)
-        fail("ORA-00600: internal error code, arguments: [nesting too deep]");
+    const DepthScope level(*this);
     TableRefPtr left = parseTablePrimary();
     // each join nests the ones before it
     for (int joins = 0;; ++joins) {
-        if (joins > kMaxParseDepth)
-            fail("ORA-00600: internal error code, arguments: [nesting too deep]");
+        if (joins > kMaxParseDepth) failTooDeep();
         std::string type;
         if (peek().isWord("JOIN")) {
             type = "INNER";
@@ -231,7 +227,6 @@ TableRefPtr Parser::parseFromItem() {
         }
         left = std::move(j);
     }
-    --depth_;
     return left;
 }
 
