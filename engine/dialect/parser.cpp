@@ -115,6 +115,8 @@ ExprPtr Parser::make(Expr::Kind kind, int pos) const {
     return e;
 }
 
+int Parser::lastEnd() const { return tokens_[at_ > 0 ? at_ - 1 : 0].end; }
+
 Name Parser::parseName() {
     const Token& t = peek();
     if (t.kind == TokenKind::QuotedIdentifier) {
@@ -137,5 +139,14 @@ std::vector<Name> Parser::parseQualifiedName() {
     }
     if (parts.size() > 3) fail("ORA-00933: SQL command not properly ended");
     return parts;
+}
+
+std::vector<Name> Parser::parseNameList() {
+    std::vector<Name> names;
+    expectSymbol("(");
+    do names.push_back(parseName());
+    while (acceptSymbol(","));
+    expectSymbol(")");
+    return names;
 }
 }  // namespace engine::dialect

@@ -24,23 +24,22 @@ ExprPtr Parser::parseExpr() {
     return parseOr();
 }
 
-ExprPtr Parser::parseOr() {
-    auto left = parseAnd();
-    while (peek().isWord("OR")) {
-        next();
-        left = binary(std::move(left), "OR", parseAnd());
+ExprPtr Parser::parseOperatorLevel(ExprPtr (Parser::*operand)(),
+                                   std::initializer_list<const char*> operators) {
+    auto left = (this->*operand)();
+    for (;;) {
+        const Token& t = peek();
+        bool found = false;
+        for (const char* op : operators) found = found || t.is(op) || t.isWord(op);
+        if (!found) return left;
+        std::string op = next().text;
+        left = binary(std::move(left), std::move(op), (this->*operand)());
     }
-    return left;
 }
 
-ExprPtr Parser::parseAnd() {
-    auto left = parseNot();
-    while (peek().isWord("AND")) {
-        next();
-        left = binary(std::move(left), "AND", parseNot());
-    }
-    return left;
-}
+ExprPtr Parser::parseOr() { return parseOperatorLevel(&Parser::parseAnd, {"OR"}); }
+
+ExprPtr Parser::parseAnd() { return parseOperatorLevel(&Parser::parseNot, {"AND"}); }
 
 ExprPtr Parser::parseNot() {
     if (peek().isWord("NOT")) {
@@ -84,22 +83,14 @@ ExprPtr Parser::parseComparison() {
             break;
         }
         if (peek().isWord("LIKE")) {
-            next();
-            auto e = make(Expr::Kind::Like, left->pos);
-            e->negated = negated;
-            e->args.push_back(std::move(left));
-            e->args.push_back(parseAdditive());
+            auto e = parsePredicate(Expr::Kind::Like, std::move(left), negated);
             if (acceptWord("ESCAPE")) e->args.push_back(parseAdditive());
             e->end = e->args.back()->end;
             left = std::move(e);
             break;
         }
         if (peek().isWord("BETWEEN")) {
-            next();
-            auto e = make(Expr::Kind::Between, left->pos);
-            e->negated = negated;
-            e->args.push_back(std::move(left));
-            e->args.push_back(parseAdditive());
+            auto e = parsePredicate(Expr::Kind::Between, std::move(left), negated);
             expectWord("AND");
             e->args.push_back(parseAdditive());
             e->end = e->args.back()->end;
@@ -135,22 +126,21 @@ ExprPtr Parser::parseComparison() {
     return left;
 }
 
+ExprPtr Parser::parsePredicate(Expr::Kind kind, ExprPtr left, bool negated) {
+    next();  // LIKE, BETWEEN
+    auto e = make(kind, left->pos);
+    e->negated = negated;
+    e->args.push_back(std::move(left));
+    e->args.push_back(parseAdditive());
+    return e;
+}
+
 ExprPtr Parser::parseAdditive() {
-    auto left = parseMultiplicative();
-    while (peek().is("+") || peek().is("-") || peek().is("||")) {
-        std::string op = next().text;
-        left = binary(std::move(left), std::move(op), parseMultiplicative());
-    }
-    return left;
+    return parseOperatorLevel(&Parser::parseMultiplicative, {"+", "-", "||"});
 }
 
 ExprPtr Parser::parseMultiplicative() {
-    auto left = parseUnary();
-    while (peek().is("*") || peek().is("/")) {
-        std::string op = next().text;
-        left = binary(std::move(left), std::move(op), parseUnary());
-    }
-    return left;
+    return parseOperatorLevel(&Parser::parseUnary, {"*", "/"});
 }
 
 ExprPtr Parser::parseUnary() {
@@ -262,6 +252,25 @@ void Parser::parseOver(Expr& call) {
     expectSymbol(")");
 }
 
+ExprPtr Parser::literal(Expr::Kind kind) {
+    const Token& t = peek();
+    auto e = make(kind, t.pos);
+    e->op = t.text;
+    e->end = next().end;
+    return e;
+}
+
+ExprPtr Parser::keywordCall(const char* function) {
+    auto call = make(Expr::Kind::Function, next().pos);
+    call->names.push_back(Name{function, false});
+    return call;
+}
+
+int Parser::closeParenthesis() {
+    expectSymbol(")");
+    return lastEnd();
+}
+
 ExprPtr Parser::parseCase() {
     const int pos = next().pos;  // CASE
     auto e = make(Expr::Kind::Case, pos);
@@ -281,10 +290,8 @@ ExprPtr Parser::parseCase() {
 // TRIM([[LEADING | TRAILING | BOTH] [trim_character] FROM] trim_source): a call of TRIM with the
 // source and, when given, the character; op holds the side.
 ExprPtr Parser::parseTrim() {
-    const int pos = next().pos;  // TRIM
-    next();                      // (
-    auto e = make(Expr::Kind::Function, pos);
-    e->names.push_back(Name{"TRIM", false});
+    auto e = keywordCall("TRIM");
+    next();  // (
     e->op = "BOTH";
     bool side = false;
     if ((peek().isWord("LEADING") || peek().isWord("TRAILING") || peek().isWord("BOTH")) &&
@@ -309,8 +316,7 @@ ExprPtr Parser::parseTrim() {
     }
     e->args.push_back(std::move(source));
     if (trimCharacter) e->args.push_back(std::move(trimCharacter));
-    expectSymbol(")");
-    e->end = tokens_[at_ - 1].end;
+    e->end = closeParenthesis();
     return e;
 }
 
@@ -352,12 +358,12 @@ ExprPtr Parser::parseNameExpr() {
         } else if (peek().isWord("KEEP") || peek().isWord("WITHIN")) {
             fail("ORA-00900: invalid SQL statement");
         }
-        call->end = tokens_[at_ > 0 ? at_ - 1 : 0].end;
+        call->end = lastEnd();
         return call;
     }
     auto col = make(Expr::Kind::Column, pos);
     col->names = std::move(parts);
-    col->end = tokens_[at_ > 0 ? at_ - 1 : 0].end;
+    col->end = lastEnd();
     if (peek().is("(+)")) {
         col->end = next().end;
         col->outerMarker = true;
@@ -368,25 +374,13 @@ ExprPtr Parser::parseNameExpr() {
 ExprPtr Parser::parsePrimary() {
     const Token& t = peek();
     switch (t.kind) {
-        case TokenKind::Number: {
-            auto e = make(Expr::Kind::Number, t.pos);
-            e->op = t.text;
-            e->end = next().end;
-            return e;
-        }
-        case TokenKind::String: {
+        case TokenKind::Number:
+            return literal(Expr::Kind::Number);
+        case TokenKind::String:
             // the empty string is null
-            auto e = make(t.text.empty() ? Expr::Kind::Null : Expr::Kind::String, t.pos);
-            e->op = t.text;
-            e->end = next().end;
-            return e;
-        }
-        case TokenKind::Bind: {
-            auto e = make(Expr::Kind::Bind, t.pos);
-            e->op = t.text;
-            e->end = next().end;
-            return e;
-        }
+            return literal(t.text.empty() ? Expr::Kind::Null : Expr::Kind::String);
+        case TokenKind::Bind:
+            return literal(Expr::Kind::Bind);
         case TokenKind::QuotedIdentifier:
             return parseNameExpr();
         case TokenKind::Symbol: {
@@ -395,8 +389,7 @@ ExprPtr Parser::parsePrimary() {
                 if (peek().isWord("SELECT") || peek().isWord("WITH")) {
                     auto e = make(Expr::Kind::Subquery, pos);
                     e->select = parseSelect();
-                    expectSymbol(")");
-                    e->end = tokens_[at_ - 1].end;
+                    e->end = closeParenthesis();
                     return e;
                 }
                 auto inner = parseExpr();
@@ -404,14 +397,12 @@ ExprPtr Parser::parsePrimary() {
                     auto row = make(Expr::Kind::Row, pos);
                     row->args.push_back(std::move(inner));
                     while (acceptSymbol(",")) row->args.push_back(parseExpr());
-                    expectSymbol(")");
-                    row->end = tokens_[at_ - 1].end;
+                    row->end = closeParenthesis();
                     return row;
                 }
-                expectSymbol(")");
+                inner->end = closeParenthesis();
                 inner->parenthesized = true;
                 inner->pos = pos;
-                inner->end = tokens_[at_ - 1].end;
                 return inner;
             }
             if (t.is("(+)")) fail("ORA-00936: missing expression");
@@ -430,8 +421,7 @@ ExprPtr Parser::parsePrimary() {
                 expectSymbol("(");
                 auto e = make(Expr::Kind::Exists, pos);
                 e->select = parseSelect();
-                expectSymbol(")");
-                e->end = tokens_[at_ - 1].end;
+                e->end = closeParenthesis();
                 return e;
             }
             if (w == "SYSDATE" || w == "USER" || w == "ROWNUM") {
@@ -444,39 +434,30 @@ ExprPtr Parser::parsePrimary() {
                 return e;
             }
             if ((w == "DATE") && peek(1).kind == TokenKind::String) {
-                const int pos = next().pos;
-                auto e = make(Expr::Kind::Function, pos);
-                e->names.push_back(Name{"TO_DATE", false});
-                auto s = make(Expr::Kind::String, peek().pos);
-                s->op = peek().text;
-                s->end = next().end;
+                auto e = keywordCall("TO_DATE");
+                auto s = literal(Expr::Kind::String);
                 auto f = make(Expr::Kind::String, s->pos);
                 f->op = "YYYY-MM-DD";
+                e->end = s->end;
                 e->args.push_back(std::move(s));
                 e->args.push_back(std::move(f));
-                e->end = tokens_[at_ - 1].end;
                 return e;
             }
             if (w == "CAST" && peek(1).is("(")) {
-                const int pos = next().pos;
-                next();
-                auto e = make(Expr::Kind::Function, pos);
-                e->names.push_back(Name{"CAST", false});
+                auto e = keywordCall("CAST");
+                next();  // (
                 e->args.push_back(parseExpr());
                 expectWord("AS");
                 auto type = make(Expr::Kind::String, peek().pos);
                 type->op = parseTypeName();
                 e->args.push_back(std::move(type));
-                expectSymbol(")");
-                e->end = tokens_[at_ - 1].end;
+                e->end = closeParenthesis();
                 return e;
             }
             if (w == "TRIM" && peek(1).is("(")) return parseTrim();
             if (w == "EXTRACT" && peek(1).is("(")) {
-                const int pos = next().pos;
-                next();
-                auto e = make(Expr::Kind::Function, pos);
-                e->names.push_back(Name{"EXTRACT", false});
+                auto e = keywordCall("EXTRACT");
+                next();  // (
                 const Token& part = peek();
                 if (!(part.isWord("YEAR") || part.isWord("MONTH") || part.isWord("DAY")))
                     fail("ORA-00907: missing right parenthesis");
@@ -486,14 +467,10 @@ ExprPtr Parser::parsePrimary() {
                 expectWord("FROM");
                 e->args.push_back(std::move(p));
                 e->args.push_back(parseExpr());
-                expectSymbol(")");
-                e->end = tokens_[at_ - 1].end;
+                e->end = closeParenthesis();
                 return e;
             }
-            if (isReserved(w)) {
-                if (w == "TABLE" || w == "LEVEL") fail("ORA-00936: missing expression");
-                fail("ORA-00936: missing expression");
-            }
+            if (isReserved(w)) fail("ORA-00936: missing expression");
             return parseNameExpr();
         }
         case TokenKind::End:

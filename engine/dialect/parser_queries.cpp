@@ -52,12 +52,7 @@ SelectPtr Parser::parseSetTerm() {
 std::vector<OrderItem> Parser::parseOrderList() {
     std::vector<OrderItem> items;
     do {
-        OrderItem item;
-        item.expr = parseExpr();
-        if (acceptWord("DESC"))
-            item.desc = true;
-        else
-            acceptWord("ASC");
+        OrderItem item = parseOrderKey();
         if (acceptWord("NULLS")) {
             if (acceptWord("FIRST"))
                 item.nulls = 1;
@@ -69,6 +64,16 @@ std::vector<OrderItem> Parser::parseOrderList() {
         items.push_back(std::move(item));
     } while (acceptSymbol(","));
     return items;
+}
+
+OrderItem Parser::parseOrderKey() {
+    OrderItem item;
+    item.expr = parseExpr();
+    if (acceptWord("DESC"))
+        item.desc = true;
+    else
+        acceptWord("ASC");
+    return item;
 }
 
 std::unique_ptr<QueryBlock> Parser::parseQueryBlock() {
@@ -217,10 +222,7 @@ TableRefPtr Parser::parseFromItem() {
             if (acceptWord("ON")) {
                 j->on = parseExpr();
             } else if (acceptWord("USING")) {
-                expectSymbol("(");
-                do j->usingColumns.push_back(parseName());
-                while (acceptSymbol(","));
-                expectSymbol(")");
+                j->usingColumns = parseNameList();
             } else {
                 fail("ORA-00905: missing keyword");
             }

@@ -6,6 +6,16 @@
 
 namespace engine::dialect {
 
+namespace {
+
+std::unique_ptr<Statement> newStatement(Statement::Kind kind) {
+    auto st = std::make_unique<Statement>();
+    st->kind = kind;
+    return st;
+}
+
+}  // namespace
+
 std::unique_ptr<Statement> Parser::parseStatement() {
     auto st = parseOne(false);
     acceptSymbol(";");  // a script's terminator; the statement means the same
@@ -19,8 +29,7 @@ std::unique_ptr<Statement> Parser::parseStatement() {
 std::unique_ptr<Statement> Parser::parseOne(bool inBlock) {
     const Token& t = peek();
     if (t.isWord("SELECT") || t.isWord("WITH") || t.is("(")) {
-        auto st = std::make_unique<Statement>();
-        st->kind = Statement::Kind::Select;
+        auto st = newStatement(Statement::Kind::Select);
         st->select = parseSelect();
         return st;
     }
@@ -32,21 +41,19 @@ std::unique_ptr<Statement> Parser::parseOne(bool inBlock) {
     if (!inBlock && (t.isWord("BEGIN") || t.isWord("DECLARE"))) return parseBlock();
     if (!inBlock && t.isWord("SET") && peek(1).isWord("ROLE")) return parseSetRole();
     if (t.isWord("COMMIT") || t.isWord("ROLLBACK")) {
-        auto st = std::make_unique<Statement>();
-        st->kind = t.isWord("COMMIT") ? Statement::Kind::Commit : Statement::Kind::Rollback;
+        auto st =
+            newStatement(t.isWord("COMMIT") ? Statement::Kind::Commit : Statement::Kind::Rollback);
         next();
         acceptWord("WORK");
         return st;
     }
     if (inBlock && t.isWord("NULL")) {
         next();
-        auto st = std::make_unique<Statement>();
-        st->kind = Statement::Kind::Null;
+        auto st = newStatement(Statement::Kind::Null);
         return st;
     }
     if (inBlock && isNameToken(t)) {
-        auto st = std::make_unique<Statement>();
-        st->kind = Statement::Kind::Call;
+        auto st = newStatement(Statement::Kind::Call);
         auto call = make(Expr::Kind::Function, t.pos);
         // where the call stands, for the server's PL/SQL messages
         int line = 1, column = 1;
@@ -65,13 +72,11 @@ std::unique_ptr<Statement> Parser::parseOne(bool inBlock) {
         st->call = std::move(call);
         return st;
     }
-    if (t.kind == TokenKind::End) fail("ORA-00900: invalid SQL statement");
     fail("ORA-00900: invalid SQL statement");
 }
 
 std::unique_ptr<Statement> Parser::parseBlock() {
-    auto st = std::make_unique<Statement>();
-    st->kind = Statement::Kind::Block;
+    auto st = newStatement(Statement::Kind::Block);
     if (acceptWord("DECLARE")) {
         if (!peek().isWord("BEGIN")) fail("ORA-06550: PLS-00103: declarations are not supported");
     }
@@ -93,8 +98,7 @@ std::unique_ptr<Statement> Parser::parseBlock() {
 std::unique_ptr<Statement> Parser::parseSetRole() {
     next();  // SET
     next();  // ROLE
-    auto st = std::make_unique<Statement>();
-    st->kind = Statement::Kind::SetRole;
+    auto st = newStatement(Statement::Kind::SetRole);
     const Token& r = peek();
     if (r.kind != TokenKind::Identifier && r.kind != TokenKind::QuotedIdentifier)
         fail("ORA-00987: missing or invalid username(s)");
@@ -124,15 +128,8 @@ std::unique_ptr<Statement> Parser::parseSetRole() {
 std::unique_ptr<Statement> Parser::parseInsert() {
     next();  // INSERT
     expectWord("INTO");
-    auto st = std::make_unique<Statement>();
-    st->kind = Statement::Kind::Insert;
-    st->table = std::make_unique<TableRef>();
-    st->table->pos = peek().pos;
-    st->table->name = parseQualifiedName();
-    if (isNameToken(peek()) && !peek().isWord("VALUES")) {
-        st->table->alias = parseName();
-        st->table->hasAlias = true;
-    }
+    auto st = newStatement(Statement::Kind::Insert);
+    st->table = parseTargetTable(true);
     if (peek().is("(") && !peek(1).isWord("SELECT") && !peek(1).isWord("WITH")) {
         next();
         do {
@@ -158,15 +155,8 @@ std::unique_ptr<Statement> Parser::parseInsert() {
 
 std::unique_ptr<Statement> Parser::parseUpdate() {
     next();  // UPDATE
-    auto st = std::make_unique<Statement>();
-    st->kind = Statement::Kind::Update;
-    st->table = std::make_unique<TableRef>();
-    st->table->pos = peek().pos;
-    st->table->name = parseQualifiedName();
-    if (isNameToken(peek())) {
-        st->table->alias = parseName();
-        st->table->hasAlias = true;
-    }
+    auto st = newStatement(Statement::Kind::Update);
+    st->table = parseTargetTable(true);
     expectWord("SET");
     do {
         auto parts = parseQualifiedName();
@@ -180,17 +170,34 @@ std::unique_ptr<Statement> Parser::parseUpdate() {
 std::unique_ptr<Statement> Parser::parseDelete() {
     next();  // DELETE
     acceptWord("FROM");
-    auto st = std::make_unique<Statement>();
-    st->kind = Statement::Kind::Delete;
-    st->table = std::make_unique<TableRef>();
-    st->table->pos = peek().pos;
-    st->table->name = parseQualifiedName();
-    if (isNameToken(peek())) {
-        st->table->alias = parseName();
-        st->table->hasAlias = true;
-    }
+    auto st = newStatement(Statement::Kind::Delete);
+    st->table = parseTargetTable(true);
     if (acceptWord("WHERE")) st->where = parseExpr();
     return st;
+}
+
+TableRefPtr Parser::parseTargetTable(bool withAlias) {
+    auto table = std::make_unique<TableRef>();
+    table->pos = peek().pos;
+    table->name = parseQualifiedName();
+    if (withAlias && isNameToken(peek())) {
+        table->alias = parseName();
+        table->hasAlias = true;
+    }
+    return table;
+}
+
+// ON DELETE CASCADE | ON DELETE SET NULL after a foreign key's REFERENCES
+void Parser::parseReferentialAction(TableConstraint& c) {
+    if (!acceptWord("ON")) return;
+    expectWord("DELETE");
+    if (acceptWord("CASCADE")) {
+        c.onDeleteCascade = true;
+    } else {
+        expectWord("SET");
+        expectWord("NULL");
+        c.onDeleteSetNull = true;
+    }
 }
 
 std::string Parser::parseTypeName() {
@@ -279,16 +286,7 @@ void Parser::parseColumnDefinition(Statement& st) {
                 c.referencesColumns.push_back(parseName());
                 expectSymbol(")");
             }
-            if (acceptWord("ON")) {
-                expectWord("DELETE");
-                if (acceptWord("CASCADE")) {
-                    c.onDeleteCascade = true;
-                } else {
-                    expectWord("SET");
-                    expectWord("NULL");
-                    c.onDeleteSetNull = true;
-                }
-            }
+            parseReferentialAction(c);
             st.constraints.push_back(std::move(c));
         } else if (acceptWord("CHECK")) {
             TableConstraint c;
@@ -310,36 +308,21 @@ void Parser::parseColumnDefinition(Statement& st) {
 void Parser::parseTableConstraint(Statement& st) {
     TableConstraint c;
     if (acceptWord("CONSTRAINT")) c.name = parseName();
-    auto nameList = [&](std::vector<Name>& out) {
-        expectSymbol("(");
-        do out.push_back(parseName());
-        while (acceptSymbol(","));
-        expectSymbol(")");
-    };
     if (acceptWord("PRIMARY")) {
         expectWord("KEY");
         c.kind = "PRIMARY KEY";
-        nameList(c.columns);
+        c.columns = parseNameList();
     } else if (acceptWord("UNIQUE")) {
         c.kind = "UNIQUE";
-        nameList(c.columns);
+        c.columns = parseNameList();
     } else if (acceptWord("FOREIGN")) {
         expectWord("KEY");
         c.kind = "FOREIGN KEY";
-        nameList(c.columns);
+        c.columns = parseNameList();
         expectWord("REFERENCES");
         c.references = parseQualifiedName();
-        if (peek().is("(")) nameList(c.referencesColumns);
-        if (acceptWord("ON")) {
-            expectWord("DELETE");
-            if (acceptWord("CASCADE")) {
-                c.onDeleteCascade = true;
-            } else {
-                expectWord("SET");
-                expectWord("NULL");
-                c.onDeleteSetNull = true;
-            }
-        }
+        if (peek().is("(")) c.referencesColumns = parseNameList();
+        parseReferentialAction(c);
     } else if (acceptWord("CHECK")) {
         c.kind = "CHECK";
         expectSymbol("(");
@@ -362,19 +345,10 @@ std::unique_ptr<Statement> Parser::parseCreate() {
         st->kind = Statement::Kind::CreateIndex;
         st->indexName = parseQualifiedName();
         expectWord("ON");
-        st->table = std::make_unique<TableRef>();
-        st->table->pos = peek().pos;
-        st->table->name = parseQualifiedName();
+        st->table = parseTargetTable(false);
         expectSymbol("(");
-        do {
-            OrderItem item;
-            item.expr = parseExpr();
-            if (acceptWord("DESC"))
-                item.desc = true;
-            else
-                acceptWord("ASC");
-            st->indexColumns.push_back(std::move(item));
-        } while (acceptSymbol(","));
+        do st->indexColumns.push_back(parseOrderKey());
+        while (acceptSymbol(","));
         expectSymbol(")");
         // storage clauses are the server's business
         while (acceptWord("TABLESPACE") || acceptWord("COMPUTE") || acceptWord("STATISTICS") ||
@@ -388,9 +362,7 @@ std::unique_ptr<Statement> Parser::parseCreate() {
     acceptWord("TEMPORARY");
     if (!acceptWord("TABLE")) fail("ORA-00901: invalid CREATE command");
     st->kind = Statement::Kind::CreateTable;
-    st->table = std::make_unique<TableRef>();
-    st->table->pos = peek().pos;
-    st->table->name = parseQualifiedName();
+    st->table = parseTargetTable(false);
     if (acceptWord("AS")) {
         st->select = parseSelect();
         return st;
@@ -422,9 +394,7 @@ std::unique_ptr<Statement> Parser::parseDrop() {
     auto st = std::make_unique<Statement>();
     if (acceptWord("TABLE")) {
         st->kind = Statement::Kind::DropTable;
-        st->table = std::make_unique<TableRef>();
-        st->table->pos = peek().pos;
-        st->table->name = parseQualifiedName();
+        st->table = parseTargetTable(false);
         if (acceptWord("CASCADE")) expectWord("CONSTRAINTS");
         acceptWord("PURGE");
         return st;
