@@ -30,7 +30,8 @@ ExprPtr Parser::parseOperatorLevel(ExprPtr (Parser::*operand)(),
     for (;;) {
         const Token& t = peek();
         bool found = false;
-        for (const char* op : operators) found = found || t.is(op) || t.isWord(op);
+        for (const char* candidate : operators)
+            found = found || t.is(candidate) || t.isWord(candidate);
         if (!found) return left;
         std::string op = next().text;
         left = binary(std::move(left), std::move(op), (this->*operand)());
