@@ -25,6 +25,35 @@ const char* const kReserved[] = {
     "PARTITION", "NULLS",  "ESCAPE",  "SYSDATE", "USER",      "ROWNUM", "LEVEL",   "TABLE",
 };
 
+// What the server says when an expected token is missing; other tokens get the general texts.
+struct Missing {
+    const char* token;
+    const char* message;
+};
+
+const Missing kMissingSymbols[] = {
+    {")", "ORA-00907: missing right parenthesis"},
+    {"(", "ORA-00906: missing left parenthesis"},
+    {",", "ORA-00917: missing comma"},
+    {"=", "ORA-00927: missing equal sign"},
+};
+
+const Missing kMissingWords[] = {
+    {"FROM", "ORA-00923: FROM keyword not found where expected"},
+    {"INTO", "ORA-00925: missing INTO keyword"},
+    {"SET", "ORA-00971: missing SET keyword"},
+    {"BY", "ORA-00924: missing BY keyword"},
+    {"THEN", "ORA-00905: missing keyword"},
+    {"END", "ORA-00905: missing keyword"},
+};
+
+template <std::size_t N>
+const char* missingMessage(const Missing (&table)[N], const char* token) {
+    for (const Missing& m : table)
+        if (std::strcmp(m.token, token) == 0) return m.message;
+    return nullptr;
+}
+
 }  // namespace
 
 bool isReserved(const std::string& w) {
@@ -71,21 +100,13 @@ bool Parser::acceptWord(const char* w) {
 
 void Parser::expectSymbol(const char* s) {
     if (acceptSymbol(s)) return;
-    if (std::strcmp(s, ")") == 0) fail("ORA-00907: missing right parenthesis");
-    if (std::strcmp(s, "(") == 0) fail("ORA-00906: missing left parenthesis");
-    if (std::strcmp(s, ",") == 0) fail("ORA-00917: missing comma");
-    if (std::strcmp(s, "=") == 0) fail("ORA-00927: missing equal sign");
+    if (const char* message = missingMessage(kMissingSymbols, s)) fail(message);
     failHere();
 }
 
 void Parser::expectWord(const char* w) {
     if (acceptWord(w)) return;
-    if (std::strcmp(w, "FROM") == 0) fail("ORA-00923: FROM keyword not found where expected");
-    if (std::strcmp(w, "INTO") == 0) fail("ORA-00925: missing INTO keyword");
-    if (std::strcmp(w, "SET") == 0) fail("ORA-00971: missing SET keyword");
-    if (std::strcmp(w, "BY") == 0) fail("ORA-00924: missing BY keyword");
-    if (std::strcmp(w, "THEN") == 0) fail("ORA-00905: missing keyword");
-    if (std::strcmp(w, "END") == 0) fail("ORA-00905: missing keyword");
+    if (const char* message = missingMessage(kMissingWords, w)) fail(message);
     failHere();
 }
 
