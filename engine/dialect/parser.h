@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,7 @@ public:
     std::unique_ptr<Statement> parseStatement();
 
 private:
-    // statements
+    // statements and DDL: parser_statements.cpp
     std::unique_ptr<Statement> parseOne(bool inBlock);
     std::unique_ptr<Statement> parseInsert();
     std::unique_ptr<Statement> parseUpdate();
@@ -30,9 +31,12 @@ private:
     std::unique_ptr<Statement> parseSetRole();
     void parseColumnDefinition(Statement& st);
     void parseTableConstraint(Statement& st);
+    void parseReferentialAction(TableConstraint& c);
     std::string parseTypeName();
+    // The table a DML or DDL statement names, with its alias when it may have one.
+    TableRefPtr parseTargetTable(bool withAlias);
 
-    // queries
+    // queries: parser_queries.cpp
     SelectPtr parseSelect();  // with set operators and ORDER BY
     SelectPtr parseSetTerm();
     std::unique_ptr<QueryBlock> parseQueryBlock();
@@ -41,8 +45,9 @@ private:
     TableRefPtr parseTablePrimary();
     void parseAlias(TableRef& t);
     std::vector<OrderItem> parseOrderList();
+    OrderItem parseOrderKey();  // an expression and its direction
 
-    // expressions
+    // expressions: parser_expressions.cpp
     ExprPtr parseExpr();
     ExprPtr parseOr();
     ExprPtr parseAnd();
@@ -50,6 +55,11 @@ private:
     ExprPtr parseComparison();
     ExprPtr parseAdditive();
     ExprPtr parseMultiplicative();
+    // operand (operator operand)...: one level of binary operators, taken left to right
+    ExprPtr parseOperatorLevel(ExprPtr (Parser::*operand)(),
+                               std::initializer_list<const char*> operators);
+    // LIKE or BETWEEN over `left`: the keyword and the operand after it
+    ExprPtr parsePredicate(Expr::Kind kind, ExprPtr left, bool negated);
     ExprPtr parseUnary();
     ExprPtr parsePrimary();
     ExprPtr parseNameExpr();
@@ -57,10 +67,14 @@ private:
     ExprPtr parseTrim();
     void parseFunctionArgs(Expr& call);
     void parseOver(Expr& call);
+    ExprPtr literal(Expr::Kind kind);           // the current token's text, as `kind`
+    ExprPtr keywordCall(const char* function);  // a call written as a keyword: CAST, TRIM, ...
+    int closeParenthesis();                     // expects ")"; returns where it ends
+
+    // names and the token cursor: parser.cpp
     std::vector<Name> parseQualifiedName();
     Name parseName();
-
-    // tokens
+    std::vector<Name> parseNameList();  // ( name, ... )
     const Token& peek(int ahead = 0) const;
     const Token& next();
     bool acceptSymbol(const char* s);
@@ -71,9 +85,25 @@ private:
     bool isNameToken(const Token& t) const;
     [[noreturn]] void fail(const char* message) const;
     [[noreturn]] void failHere() const;
+    [[noreturn]] void failTooDeep() const;
     ExprPtr make(Expr::Kind kind, int pos) const;
+    int lastEnd() const;  // where the last token taken ends
     // A binary operation from its two operands, spanning both.
     ExprPtr binary(ExprPtr left, std::string op, ExprPtr right) const;
+
+    // One level of nesting (a query, a FROM item, an expression, a sign or NOT) for as long as it
+    // lives; refuses the text past the deepest the parser allows. Leaves the depth as it found
+    // it however the level ends, a parse error included.
+    class DepthScope {
+    public:
+        explicit DepthScope(Parser& parser);
+        ~DepthScope();
+        DepthScope(const DepthScope&) = delete;
+        DepthScope& operator=(const DepthScope&) = delete;
+
+    private:
+        Parser& parser_;
+    };
 
     std::string_view sql_;
     std::vector<Token> tokens_;
