@@ -12,18 +12,20 @@
 #include <QTemporaryFile>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "base/abort.h"
 #include "base/user_interaction.h"
+#include "forms/file_replacement.h"
 #include "forms/spreadsheet_export.h"
 #include "forms/workbook.h"
 #include "host/module_application.h"
 #include "report/document_text.h"
+#include "report/output_device.h"
 #include "report/report_layout.h"
 #include "report/report_model.h"
-#include "report/report_runner.h"
 #include "reports/batch_registry.h"
 
 namespace host {
@@ -111,35 +113,56 @@ private:
     bool kept_ = false;
 };
 
-void writePdf(report::Report& rpt, const QString& target) {
-    TemporaryBeside temporary(target);
-    const QString device = rpt.deviceType;
-    const QString file = rpt.textFileName;
-    rpt.deviceType = QStringLiteral("PDFFile");
-    rpt.textFileName = temporary.path();
-    struct Restore {
-        report::Report& r;
-        QString device, file;
-        ~Restore() {
-            r.deviceType = device;
-            r.textFileName = file;
-        }
-    } restore{rpt, device, file};
-    report::ReportRunner::printToDevices(rpt, nullptr);
-    temporary.moveTo(target);
-}
+// One file of a run, written complete under a temporary name; commit() puts it in place. Not
+// committed, it leaves nothing behind.
+class StagedFile {
+public:
+    virtual ~StagedFile() = default;
+    virtual void commit() = 0;
+};
 
-void writeText(report::Report& rpt, const QString& target) {
-    const std::shared_ptr<report::Document> doc = report::ReportLayout(rpt).run();
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        throw failure(
-            batchText("Não foi possível gravar o arquivo %1: %2").arg(target, file.errorString()));
-    file.write(report::DocumentText::toPlainText(*doc).toUtf8());
-    if (!file.commit())
-        throw failure(
-            batchText("Não foi possível gravar o arquivo %1: %2").arg(target, file.errorString()));
-}
+class StagedPdf : public StagedFile {
+public:
+    StagedPdf(report::Report& rpt, const report::Document& doc, const QString& target)
+        : temporary_(target), target_(target) {
+        const QString device = rpt.deviceType;
+        const QString file = rpt.textFileName;
+        rpt.deviceType = QStringLiteral("PDFFile");
+        rpt.textFileName = temporary_.path();
+        struct Restore {
+            report::Report& r;
+            QString device, file;
+            ~Restore() {
+                r.deviceType = device;
+                r.textFileName = file;
+            }
+        } restore{rpt, device, file};
+        report::OutputDevice::create(rpt)->output(doc, nullptr);
+    }
+    void commit() override { temporary_.moveTo(target_); }
+
+private:
+    TemporaryBeside temporary_;
+    QString target_;
+};
+
+class StagedText : public StagedFile {
+public:
+    StagedText(const report::Document& doc, const QString& target) : file_(target) {
+        if (!file_.open(QIODevice::WriteOnly)) fail();
+        file_.write(report::DocumentText::toPlainText(doc).toUtf8());
+    }
+    void commit() override {
+        if (!file_.commit()) fail();
+    }
+
+private:
+    [[noreturn]] void fail() {
+        throw failure(batchText("Não foi possível gravar o arquivo %1: %2")
+                          .arg(file_.fileName(), file_.errorString()));
+    }
+    QSaveFile file_;
+};
 
 // A sheet name the workbook format accepts: no []:*?/\, no apostrophe at either end, at most
 // 31 characters, not used yet (names differ without regard to case).
@@ -178,6 +201,19 @@ void writeWorkbook(const std::vector<reports::BatchRenderable::Dataset>& dataset
     workbook.save(target.toStdString());
 }
 
+class StagedWorkbook : public StagedFile {
+public:
+    StagedWorkbook(const std::vector<reports::BatchRenderable::Dataset>& datasets,
+                   const QString& target)
+        : replacement_(target.toStdString()) {
+        writeWorkbook(datasets, QString::fromStdString(replacement_.temporaryPath()));
+    }
+    void commit() override { replacement_.commit(); }
+
+private:
+    forms::FileReplacement replacement_;
+};
+
 double dayCount(const QString& text) {
     const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid()) throw failure(batchText("Data inválida: %1 (use AAAA-MM-DD).").arg(text));
@@ -200,11 +236,26 @@ BatchRender::Result BatchRender::run(ModuleApplication& app, const Request& requ
         if (!which)
             throw failure(batchText("Relatório desconhecido: %1 (conhecidos: %2).")
                               .arg(request.report, reports::BatchRegistry::codes().join(", ")));
-        const QString format = request.format.toLower();
-        if (format != QLatin1String("pdf") && format != QLatin1String("txt") &&
-            format != QLatin1String("xlsx"))
-            throw failure(batchText("Formato desconhecido: %1.").arg(request.format));
-        if (request.outputFile.isEmpty()) throw failure(batchText("Arquivo de saída vazio."));
+        // At most one file per format, each file apart.
+        std::optional<QString> pdf, txt, xlsx;
+        QStringList targets;
+        if (request.outputs.empty()) throw failure(batchText("Nenhum arquivo de saída."));
+        for (const Request::Output& output : request.outputs) {
+            const QString format = output.format.toLower();
+            std::optional<QString>* slot = format == QLatin1String("pdf")    ? &pdf
+                                           : format == QLatin1String("txt")  ? &txt
+                                           : format == QLatin1String("xlsx") ? &xlsx
+                                                                             : nullptr;
+            if (!slot) throw failure(batchText("Formato desconhecido: %1.").arg(output.format));
+            if (*slot) throw failure(batchText("Formato repetido: %1.").arg(output.format));
+            if (output.file.isEmpty()) throw failure(batchText("Arquivo de saída vazio."));
+            const QString target = QFileInfo(output.file).absoluteFilePath();
+            if (targets.contains(target))
+                throw failure(
+                    batchText("O arquivo %1 foi indicado para mais de uma saída.").arg(target));
+            targets << target;
+            *slot = target;
+        }
         const double baseDate = dayCount(request.baseDate);
         const auto& factory = ModuleRegistry::reportFormFactory(*which);
         if (!factory)
@@ -221,20 +272,21 @@ BatchRender::Result BatchRender::run(ModuleApplication& app, const Request& requ
             throw failure(
                 batchText("O relatório %1 não pode ser gerado sem janela.").arg(request.report));
         form->batchSelect({request.company, baseDate, request.costObjects});
-        const QString target = QFileInfo(request.outputFile).absoluteFilePath();
+        // Written in this order and put in place in this order once all are written: a PDF
+        // target that cannot be replaced fails before any other file appears.
+        std::vector<std::unique_ptr<StagedFile>> staged;
         bool ready = false;
         form->batchRun([&](report::Report& rpt) {
             ready = true;
-            if (format == QLatin1String("pdf"))
-                writePdf(rpt, target);
-            else if (format == QLatin1String("txt"))
-                writeText(rpt, target);
+            if (!pdf && !txt) return;
+            const std::shared_ptr<report::Document> doc = report::ReportLayout(rpt).run();
+            if (pdf) staged.push_back(std::make_unique<StagedPdf>(rpt, *doc, *pdf));
+            if (txt) staged.push_back(std::make_unique<StagedText>(*doc, *txt));
         });
+        if (!ready) throw failure(batchText("O relatório não gerou dados."));
         // The workbook holds the rows the report printed, as the run left its datasets.
-        if (format == QLatin1String("xlsx")) {
-            if (!ready) throw failure(batchText("O relatório não gerou dados."));
-            writeWorkbook(form->batchDatasets(), target);
-        }
+        if (xlsx) staged.push_back(std::make_unique<StagedWorkbook>(form->batchDatasets(), *xlsx));
+        for (const auto& file : staged) file->commit();
         return {Written, {}};
     } catch (const base::Abort&) {
         // The run stopped itself after telling why: an information means no data.

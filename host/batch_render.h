@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -18,16 +19,21 @@ public:
         int company = 0;
         QString baseDate;  // YYYY-MM-DD
         bool costObjects = false;
-        QString format;  // "pdf", "txt", "xlsx"
-        QString outputFile;
+        struct Output {
+            QString format;  // "pdf", "txt", "xlsx"
+            QString file;
+        };
+        std::vector<Output> outputs;  // one file per format: each format once, every file apart
     };
     struct Result {
         Status status = Failed;
         std::string message;  // for standard error: why not written
     };
 
-    // Never throws. The file appears complete or not at all: it is written under a temporary
-    // name beside it and renamed when complete; an existing file is replaced only then.
+    // Never throws. The report runs and is laid out once for all its files. Each file appears
+    // complete or not at all: it is written under a temporary name beside it and renamed when
+    // complete; an existing file is replaced only then. The files are put in place only once
+    // every one of them is written, so a failure while writing leaves none of them.
     static Result run(ModuleApplication& app, const Request& request) noexcept;
 };
 

@@ -40,7 +40,13 @@ void Ex_F_RBalancoPatrimonialFinanceiro(void* ignored, uintptr_t modal, void* un
    twice or before DBSync. Call it before unloading the library. */
 void LibExit(void);
 
-/* One report rendered into a file without a window (the host's batch rendering). */
+/* A further file of the same run, in another format. */
+typedef struct ctb_render_output {
+    const char* format;      /* as ctb_render_request.format */
+    const char* output_file; /* as ctb_render_request.output_file */
+} ctb_render_output;
+
+/* One report rendered without a window (the host's batch rendering), into one file per format. */
 typedef struct ctb_render_request {
     const char* report;      /* report code: "CTB003", "CTB004" (case ignored) */
     int company;             /* company code; one the login may see */
@@ -48,6 +54,10 @@ typedef struct ctb_render_request {
     int cost_objects;        /* non-zero: break the expense list down by cost object (CTB003) */
     const char* format;      /* "pdf", "txt" (the laid-out lines, tab-separated) or "xlsx" */
     const char* output_file; /* UTF-8 path; its folder must exist */
+    /* Further files of the same run, or null and 0: each format at most once among all the
+       outputs, every file a different one. */
+    const ctb_render_output* more_outputs;
+    size_t more_output_count;
 } ctb_render_request;
 
 #define CTB_RENDER_WRITTEN 0
@@ -55,8 +65,10 @@ typedef struct ctb_render_request {
 #define CTB_RENDER_NO_DATA 3
 
 /* Renders one report through its own form, run routine and layout, after DBSync, on the host's
-   user-interface thread; shows nothing on the screen. The file is written under a temporary name
-   beside it and renamed when complete, so it appears whole or not at all. Returns
+   user-interface thread; shows nothing on the screen. The report runs once and is laid out once
+   for all its files. Each file is written under a temporary name beside it and renamed when
+   complete, so it appears whole or not at all; a run that fails before its files are complete
+   leaves none of them. Returns
    CTB_RENDER_WRITTEN, CTB_RENDER_NO_DATA (the selection has no data) or CTB_RENDER_FAILED; for the
    last two the reason (UTF-8, the database's or the module's message) is copied into `message`
    (cut to `message_size` - 1 bytes, always terminated) when it is not null. Never throws. */

@@ -40,8 +40,11 @@ CTB_EXPORT int RenderReport(const ctb_render_request* request, char* message, si
         r.company = request->company;
         r.baseDate = text(request->base_date);
         r.costObjects = request->cost_objects != 0;
-        r.format = text(request->format);
-        r.outputFile = text(request->output_file);
+        r.outputs.push_back({text(request->format), text(request->output_file)});
+        if (request->more_outputs)
+            for (std::size_t i = 0; i < request->more_output_count; ++i)
+                r.outputs.push_back({text(request->more_outputs[i].format),
+                                     text(request->more_outputs[i].output_file)});
         result = host::BatchRender::run(host::ModuleApplication::instance(), r);
     }
     if (message && message_size > 0) {

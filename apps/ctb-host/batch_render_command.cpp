@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <iostream>
+#include <map>
 
 #include "host/ctbreports.h"
 #include "host_startup.h"
@@ -61,10 +62,13 @@ QString BatchRenderCommand::parse(const QStringList& arguments, Options& options
             continue;  // read, with its value checked, before the other options
         } else if (arg == QLatin1String("--pdf") || arg == QLatin1String("--txt") ||
                    arg == QLatin1String("--xlsx")) {
-            if (!options.format.isEmpty()) return text(kOneFormat);
-            options.format = arg.mid(2);
-            if (!value(options.pattern) || options.pattern.isEmpty())
+            const QString format = arg.mid(2);
+            for (const Options::Output& given : options.outputs)
+                if (given.format == format) return text(kFormatTwice).arg(arg);
+            Options::Output output{format, {}};
+            if (!value(output.pattern) || output.pattern.isEmpty())
                 return text(kNeedsPattern).arg(arg);
+            options.outputs.push_back(output);
         } else if (arg.startsWith(QLatin1Char('-'))) {
             return text(kUnknownOption).arg(arg);
         } else {
@@ -75,18 +79,23 @@ QString BatchRenderCommand::parse(const QStringList& arguments, Options& options
     if (options.database.isEmpty()) return text(kMissing).arg(QStringLiteral("--db"));
     if (options.companies.empty()) return text(kMissing).arg(QStringLiteral("--company"));
     if (options.dates.isEmpty()) return text(kMissing).arg(QStringLiteral("--date"));
-    if (options.format.isEmpty()) return text(kMissingFormat);
-    // Every combination needs a file of its own.
-    QSet<QString> names;
-    int combinations = 0;
-    for (const QString& report : options.reports)
-        for (int company : options.companies)
-            for (const QString& date : options.dates) {
-                ++combinations;
-                names.insert(
-                    QFileInfo(fileName(options.pattern, report, company, date)).absoluteFilePath());
-            }
-    if (names.size() != combinations) return text(kSameFile);
+    if (options.outputs.empty()) return text(kMissingFormat);
+    // Every file is written once: each combination needs a file of its own in every format, and
+    // no two formats may share one.
+    std::map<QString, QString> owner;  // absolute file -> the option whose pattern names it
+    for (const Options::Output& output : options.outputs) {
+        const QString option = QStringLiteral("--") + output.format;
+        for (const QString& report : options.reports)
+            for (int company : options.companies)
+                for (const QString& date : options.dates) {
+                    const QString name = QFileInfo(fileName(output.pattern, report, company, date))
+                                             .absoluteFilePath();
+                    const auto [it, added] = owner.emplace(name, option);
+                    if (added) continue;
+                    if (it->second == option) return text(kSameFile);
+                    return text(kSameFileTwoFormats).arg(it->second, option, name);
+                }
+    }
     return {};
 }
 
@@ -115,33 +124,45 @@ int BatchRenderCommand::run(const Options& options) {
         return 1;
     }
 
-    const int total =
-        static_cast<int>(options.reports.size() * options.companies.size() * options.dates.size());
+    const int total = static_cast<int>(options.reports.size() * options.companies.size() *
+                                       options.dates.size() * options.outputs.size());
     int done = 0;
     int status = 0;
     for (const QString& report : options.reports) {
         for (int company : options.companies) {
             for (const QString& date : options.dates) {
-                ++done;
-                const QString file = fileName(options.pattern, report, company, date);
-                say(kRenderStep.in(options.language)
-                        .arg(done)
-                        .arg(total)
-                        .arg(report)
-                        .arg(company)
-                        .arg(date, file));
-                const QString folder = QFileInfo(file).absolutePath();
-                if (!QDir().mkpath(folder)) {
-                    say(kFolderFailed.in(options.language).arg(folder));
-                    return 1;
+                // One run of the statement for every format: a progress line per file first.
+                std::vector<QByteArray> formats, files;
+                for (const Options::Output& output : options.outputs) {
+                    ++done;
+                    const QString file = fileName(output.pattern, report, company, date);
+                    say(kRenderStep.in(options.language)
+                            .arg(done)
+                            .arg(total)
+                            .arg(report)
+                            .arg(company)
+                            .arg(date, file));
+                    const QString folder = QFileInfo(file).absolutePath();
+                    if (!QDir().mkpath(folder)) {
+                        say(kFolderFailed.in(options.language).arg(folder));
+                        return 1;
+                    }
+                    formats.push_back(output.format.toUtf8());
+                    files.push_back(file.toUtf8());
                 }
+                std::vector<ctb_render_output> more;
+                for (std::size_t i = 1; i < formats.size(); ++i)
+                    more.push_back({formats[i].constData(), files[i].constData()});
                 const QByteArray reportText = report.toUtf8();
                 const QByteArray dateText = date.toUtf8();
-                const QByteArray formatText = options.format.toUtf8();
-                const QByteArray fileText = file.toUtf8();
-                ctb_render_request request{reportText.constData(), company,
-                                           dateText.constData(),   options.costObjects ? 1 : 0,
-                                           formatText.constData(), fileText.constData()};
+                const ctb_render_request request{reportText.constData(),
+                                                 company,
+                                                 dateText.constData(),
+                                                 options.costObjects ? 1 : 0,
+                                                 formats[0].constData(),
+                                                 files[0].constData(),
+                                                 more.empty() ? nullptr : more.data(),
+                                                 more.size()};
                 QString message;
                 const int result = module.render(request, message);
                 if (result == CTB_RENDER_WRITTEN) continue;

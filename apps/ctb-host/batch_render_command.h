@@ -5,13 +5,16 @@
 #include <vector>
 
 // ctb-host render REPORT... --db FILE --company N[,N...] --date YYYY-MM-DD[,...]
-//                [--cost-objects] [--language 1|2|3] (--pdf | --txt | --xlsx) PATTERN
+//                [--cost-objects] [--language 1|2|3] [--pdf PATTERN] [--txt PATTERN]
+//                [--xlsx PATTERN]
 //
 // Renders every report x company x date without a window through the module's batch entry,
-// logged in as ctb-host logs in (the settings file beside the database). PATTERN names the files
-// with {report}, {company} and {date}; folders in it are created. Exit status: 0 every file
-// written; 3 a combination had no data (the others still rendered); 1 any other failure (the
-// run stops there; files already written stay, none is left half-written).
+// logged in as ctb-host logs in (the settings file beside the database), in every format asked
+// (at least one, each at most once): one file per format, the statement run once for all of
+// them. PATTERN names the files with {report}, {company} and {date}; folders in it are created.
+// Exit status: 0 every file written; 3 a combination had no data (the others still rendered); 1
+// any other failure (the run stops there; files already written stay, none is left
+// half-written).
 class BatchRenderCommand {
 public:
     struct Options {
@@ -21,8 +24,11 @@ public:
         QStringList dates;  // YYYY-MM-DD
         bool costObjects = false;
         int language = 1;
-        QString format;  // "pdf", "txt", "xlsx"
-        QString pattern;
+        struct Output {
+            QString format;  // "pdf", "txt", "xlsx"
+            QString pattern;
+        };
+        std::vector<Output> outputs;  // in the order given
     };
 
     // Reads the arguments after "render". Empty on success, else what is wrong, in `language`

@@ -84,24 +84,32 @@ inline constexpr HostText kHelp = {
     "  -h, --help     show this help\n"};
 inline constexpr HostText kRenderHelp = {
     "uso: ctb-host render RELATÓRIO... --db ARQUIVO --company N[,N...] --date AAAA-MM-DD[,...]\n"
-    "                [--cost-objects] [--language 1|2|3] (--pdf | --txt | --xlsx) MODELO\n"
+    "                [--cost-objects] [--language 1|2|3]\n"
+    "                [--pdf MODELO] [--txt MODELO] [--xlsx MODELO]\n"
     "\n"
-    "Gera cada relatório x empresa x data num arquivo, sem janela. RELATÓRIO: CTB003, CTB004.\n"
+    "Gera cada relatório x empresa x data sem janela, num arquivo por formato pedido (ao menos\n"
+    "um; cada formato uma vez; o relatório roda uma só vez para todos eles).\n"
+    "RELATÓRIO: CTB003, CTB004.\n"
     "MODELO nomeia os arquivos com {report}, {company} e {date}\n"
     "(por exemplo pack/{report}-{company}-{date}.pdf); as pastas são criadas.\n"
     "Saída: 0 todos os arquivos gravados, 3 uma combinação sem dados, 1 outra falha.\n",
     "uso: ctb-host render INFORME... --db ARCHIVO --company N[,N...] --date AAAA-MM-DD[,...]\n"
-    "                [--cost-objects] [--language 1|2|3] (--pdf | --txt | --xlsx) MODELO\n"
+    "                [--cost-objects] [--language 1|2|3]\n"
+    "                [--pdf MODELO] [--txt MODELO] [--xlsx MODELO]\n"
     "\n"
-    "Genera cada informe x empresa x fecha en un archivo, sin ventana. INFORME: CTB003, CTB004.\n"
+    "Genera cada informe x empresa x fecha sin ventana, en un archivo por formato pedido (al\n"
+    "menos uno; cada formato una vez; el informe se ejecuta una sola vez para todos ellos).\n"
+    "INFORME: CTB003, CTB004.\n"
     "MODELO nombra los archivos con {report}, {company} y {date}\n"
     "(por ejemplo pack/{report}-{company}-{date}.pdf); las carpetas se crean.\n"
     "Salida: 0 todos los archivos grabados, 3 una combinación sin datos, 1 otra falla.\n",
     "usage: ctb-host render REPORT... --db FILE --company N[,N...] --date YYYY-MM-DD[,...]\n"
-    "                [--cost-objects] [--language 1|2|3] (--pdf | --txt | --xlsx) PATTERN\n"
+    "                [--cost-objects] [--language 1|2|3]\n"
+    "                [--pdf PATTERN] [--txt PATTERN] [--xlsx PATTERN]\n"
     "\n"
-    "Renders every report x company x date into a file, without a window. REPORT: CTB003,\n"
-    "CTB004. PATTERN names the files with {report}, {company} and {date}\n"
+    "Renders every report x company x date without a window, into one file per format asked\n"
+    "(at least one; each format once; the report runs once for all of them).\n"
+    "REPORT: CTB003, CTB004. PATTERN names the files with {report}, {company} and {date}\n"
     "(e.g. pack/{report}-{company}-{date}.pdf); folders in it are created.\n"
     "Exit status: 0 every file written, 3 a combination had no data, 1 any other failure.\n"};
 inline constexpr HostText kBadLanguage = {"idioma inválido: %1 (1, 2 ou 3)",
@@ -223,8 +231,10 @@ inline constexpr HostText kDateNeedsDate = {"--date precisa de uma data",
 inline constexpr HostText kBadDate = {"data inválida (AAAA-MM-DD): %1",
                                       "fecha no válida (AAAA-MM-DD): %1",
                                       "invalid date (YYYY-MM-DD): %1"};
-inline constexpr HostText kOneFormat = {"só um formato de saída", "un solo formato de salida",
-                                        "one output format only"};
+inline constexpr HostText kFormatTwice = {
+    "%1 indicado duas vezes: cada formato de saída no máximo uma vez",
+    "%1 indicado dos veces: cada formato de salida como máximo una vez",
+    "%1 given twice: each output format at most once"};
 inline constexpr HostText kNeedsPattern = {"%1 precisa de um modelo de nome de arquivo",
                                            "%1 necesita un modelo de nombre de archivo",
                                            "%1 needs a file name pattern"};
@@ -238,6 +248,10 @@ inline constexpr HostText kSameFile = {
     "MODELO dá o mesmo arquivo a várias combinações: use {report}, {company} e {date}",
     "MODELO da el mismo archivo a varias combinaciones: use {report}, {company} y {date}",
     "PATTERN gives several combinations the same file: use {report}, {company} and {date}"};
+inline constexpr HostText kSameFileTwoFormats = {
+    "%1 e %2 gravariam o mesmo arquivo %3: dê a cada formato o seu MODELO",
+    "%1 y %2 grabarían el mismo archivo %3: dé a cada formato su MODELO",
+    "%1 and %2 would write the same file %3: give each format a PATTERN of its own"};
 inline constexpr HostText kRenderStep = {"[%1/%2] %3 empresa %4 %5 -> %6",
                                          "[%1/%2] %3 empresa %4 %5 -> %6",
                                          "[%1/%2] %3 company %4 %5 -> %6"};
