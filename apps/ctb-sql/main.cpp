@@ -17,6 +17,7 @@
 #include "engine/date_time.h"
 #include "engine/driver.h"
 #include "engine/name_compare.h"
+#include "engine/private_file.h"
 #include "engine/session.h"
 #include "script_reader.h"
 #include "sql_shell.h"
@@ -209,6 +210,14 @@ std::string readFileFirstLine(const std::string& path, std::string& problem) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
         problem = "the password file " + path + " is a folder";
+        return {};
+    }
+    // A password others can read is no secret: refused, as the settings files are.
+    if (engine::PrivateFile::refusal(path)) {
+        problem = "the password file " + path +
+                  " may be read by other users and is not used: restrict it to its owner with "
+                  "chmod 600 " +
+                  path;
         return {};
     }
     std::ifstream in(path);

@@ -309,6 +309,42 @@ TEST_F(CtbSqlSettings, EachProblemIsNamedAsSuch) {
     std::ofstream(settings_, std::ios::trunc) << good_;
 }
 
+// --user with --password-file: the file's first line is the password, and a file others may
+// read is refused before the login is tried.
+TEST_F(CtbSqlSettings, APasswordFileIsItsOwnersAlone) {
+    namespace fs = std::filesystem;
+    const auto value = [](const std::string& name) {
+        const auto start = good_.find(name + "=") + name.size() + 1;
+        return good_.substr(start, good_.find('\n', start) - start);
+    };
+    const std::string passwordFile = file_->path() + ".password";
+    std::ofstream(passwordFile) << value("PASSWORD") << "\r\nsecond line ignored\n";
+    const std::vector<std::string> login = {file_->path(),         "--user",     value("USER NAME"),
+                                            "--password-file",     passwordFile, "-c",
+                                            "select 1 x from dual"};
+    const struct {
+        fs::perms perms;
+        int status;
+        const char* message;
+    } cases[] = {
+        {fs::perms::owner_read | fs::perms::owner_write, 0, ""},
+        {fs::perms::owner_read, 0, ""},
+        {fs::perms::owner_read | fs::perms::group_read, 1, "may be read by other users"},
+        {fs::perms::owner_read | fs::perms::others_read, 1, "chmod 600"},
+    };
+    for (const auto& c : cases) {
+        fs::permissions(passwordFile, c.perms);
+        const auto r = ctbSql(login);
+        EXPECT_EQ(r.status, c.status) << static_cast<int>(c.perms) << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        if (c.status != 0) {
+            EXPECT_NE(r.err.find(passwordFile), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("ORA-01017"), std::string::npos) << r.err;
+        }
+    }
+    fs::remove(passwordFile);
+}
+
 std::string repeated(const std::string& item, const std::string& separator, int n) {
     std::string r;
     r.reserve((item.size() + separator.size()) * static_cast<std::size_t>(n));
