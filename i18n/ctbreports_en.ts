@@ -160,6 +160,18 @@
         <translation>The report produced no data.</translation>
     </message>
     <message>
+        <source>Formato repetido: %1.</source>
+        <translation>Format given twice: %1.</translation>
+    </message>
+    <message>
+        <source>Nenhum arquivo de saída.</source>
+        <translation>No output file.</translation>
+    </message>
+    <message>
+        <source>O arquivo %1 foi indicado para mais de uma saída.</source>
+        <translation>The file %1 was named for more than one output.</translation>
+    </message>
+    <message>
         <source>O relatório foi interrompido.</source>
         <translation>The report was interrupted.</translation>
     </message>

@@ -160,6 +160,18 @@
         <translation>El informe no generó datos.</translation>
     </message>
     <message>
+        <source>Formato repetido: %1.</source>
+        <translation>Formato repetido: %1.</translation>
+    </message>
+    <message>
+        <source>Nenhum arquivo de saída.</source>
+        <translation>Ningún archivo de salida.</translation>
+    </message>
+    <message>
+        <source>O arquivo %1 foi indicado para mais de uma saída.</source>
+        <translation>El archivo %1 fue indicado para más de una salida.</translation>
+    </message>
+    <message>
         <source>O relatório foi interrompido.</source>
         <translation>El informe fue interrumpido.</translation>
     </message>
