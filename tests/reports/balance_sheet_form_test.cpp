@@ -17,6 +17,7 @@
 #include "balance_sheet_cases.h"
 #include "balance_sheet_database.h"
 #include "balance_sheet_pages.h"
+#include "base/silent_interaction.h"
 #include "base/user_interaction.h"
 #include "engine/query.h"
 #include "errors/erro.h"
@@ -35,7 +36,7 @@ using namespace balance_sheet_test;
 namespace {
 
 // Records every message and print dialog; the print dialog is cancelled.
-class RecordingInteraction : public base::UserInteraction {
+class RecordingInteraction : public base::SilentInteraction {
 public:
     struct Shown {
         MessageKind kind;
@@ -49,19 +50,11 @@ public:
         messages.push_back({kind, text});
         return Button::Ok;
     }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
     bool printDialog(QWidget*, QPrinter&, int, int, bool allowPrintToFile) override {
         ++printDialogs;
         printToFileOffered = allowPrintToFile;
         return false;
     }
-    void beep() override {}
-    bool launch(const QString&, const QStringList&) override { return false; }
 };
 
 int previewWindows() {
