@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/abort.h"
+#include "base/silent_interaction.h"
 #include "base/user_interaction.h"
 #include "forms/file_replacement.h"
 #include "forms/spreadsheet_export.h"
@@ -33,7 +34,7 @@ namespace host {
 namespace {
 
 // The dialog seam of a batch run: nothing reaches a screen; messages are kept for the result.
-class BatchDialogs : public base::UserInteraction {
+class BatchDialogs : public base::SilentInteraction {
 public:
     struct Message {
         MessageKind kind;
@@ -41,23 +42,11 @@ public:
     };
     std::vector<Message> messages;
 
-    Button message(QWidget*, MessageKind kind, const QString&, const QString& text,
+    Button message(QWidget* parent, MessageKind kind, const QString& title, const QString& text,
                    int buttons) override {
         messages.push_back({kind, text});
-        // The safe answer: no to a question, cancel where offered.
-        if (buttons & static_cast<int>(Button::No)) return Button::No;
-        if (buttons & static_cast<int>(Button::Cancel)) return Button::Cancel;
-        return Button::Ok;
+        return SilentInteraction::message(parent, kind, title, text, buttons);
     }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    bool printDialog(QWidget*, QPrinter&, int, int, bool) override { return false; }
-    void beep() override {}
-    bool launch(const QString&, const QStringList&) override { return false; }
 };
 
 class ScopedSeam {

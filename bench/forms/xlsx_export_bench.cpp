@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/silent_interaction.h"
 #include "base/user_interaction.h"
 #include "engine/database.h"
 #include "engine/format_settings.h"
@@ -30,7 +31,7 @@ namespace {
 constexpr int kColumns = 10;
 
 // Answers No to the question after the export; nothing is shown.
-class NoDialogs : public base::UserInteraction {
+class NoDialogs : public base::SilentInteraction {
 public:
     int questions = 0;
     int errors = 0;
@@ -38,15 +39,6 @@ public:
         (kind == MessageKind::Question ? questions : errors)++;
         return Button::No;
     }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    bool printDialog(QWidget*, QPrinter&, int, int, bool) override { return false; }
-    void beep() override {}
-    bool launch(const QString&, const QStringList&) override { return false; }
 };
 
 void must(int rc, sqlite3* db) {

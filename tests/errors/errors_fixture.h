@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/silent_interaction.h"
 #include "base/user_interaction.h"
 #include "engine/date_time.h"
 #include "engine/sqlite/sqlite_connection.h"
@@ -22,7 +23,7 @@ namespace errors_test {
 
 // The dialog seam of these tests: records the messages shown; the print dialog prints into a PDF
 // file (or is cancelled).
-class PrintingDialogs : public base::UserInteraction {
+class PrintingDialogs : public base::SilentInteraction {
 public:
     struct Shown {
         MessageKind kind;
@@ -36,12 +37,6 @@ public:
         messages.push_back({kind, text});
         return Button::Ok;
     }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
     bool printDialog(QWidget*, QPrinter& printer, int, int, bool) override {
         ++printDialogs;
         if (pdfFile.isEmpty()) return false;
@@ -49,8 +44,6 @@ public:
         printer.setOutputFileName(pdfFile);
         return true;
     }
-    void beep() override {}
-    bool launch(const QString&, const QStringList&) override { return false; }
 };
 
 class ScopedPrintingDialogs {

@@ -2,10 +2,11 @@
 
 #include <QPrinter>
 
+#include "base/silent_interaction.h"
 #include "base/user_interaction.h"
 
 // The dialog seam of the tests: counts beeps and print dialogs, answers as scripted.
-class RecordingDialogs : public base::UserInteraction {
+class RecordingDialogs : public base::SilentInteraction {
 public:
     int beeps = 0;
     int printDialogs = 0;
@@ -14,18 +15,11 @@ public:
         messages << text;
         return Button::Ok;
     }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
     bool printDialog(QWidget*, QPrinter&, int, int, bool) override {
         ++printDialogs;
         return false;
     }
     void beep() override { ++beeps; }
-    bool launch(const QString&, const QStringList&) override { return false; }
 };
 
 // Installs a RecordingDialogs for the scope of a test.

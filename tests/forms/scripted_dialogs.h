@@ -6,12 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "base/silent_interaction.h"
 #include "base/user_interaction.h"
 
 // The dialog seam of the export tests: records every message and launch, answers questions
 // from a script (No when the script has run out), and starts only the programs it is told are
 // installed.
-class ScriptedDialogs : public base::UserInteraction {
+class ScriptedDialogs : public base::SilentInteraction {
 public:
     struct Shown {
         MessageKind kind;
@@ -46,11 +47,6 @@ public:
         saveAnswers.pop_front();
         return a;
     }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    bool printDialog(QWidget*, QPrinter&, int, int, bool) override { return false; }
-    void beep() override {}
     bool launch(const QString& program, const QStringList& arguments) override {
         launched.push_back({program, arguments});
         return installed.contains(program);

@@ -4,10 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "base/silent_interaction.h"
 #include "base/user_interaction.h"
 
 // Records every message the code under test shows and answers with a fixed button.
-class ScriptedInteraction : public base::UserInteraction {
+class ScriptedInteraction : public base::SilentInteraction {
 public:
     struct Shown {
         MessageKind kind;
@@ -21,15 +22,6 @@ public:
         shown->push_back({kind, title, text, buttons});
         return Button::Ok;
     }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    bool printDialog(QWidget*, QPrinter&, int, int, bool) override { return false; }
-    void beep() override {}
-    bool launch(const QString&, const QStringList&) override { return false; }
 
     std::shared_ptr<std::vector<Shown>> shown = std::make_shared<std::vector<Shown>>();
 };

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/silent_interaction.h"
 #include "base/user_interaction.h"
 #include "report/output_device.h"
 #include "report/page_painter.h"
@@ -295,7 +296,7 @@ TEST(Devices, PdfFileThatCannotBeWrittenFails) {
 }
 
 // The print dialog through the seam: the test answers as a user would.
-class ScriptedDialogs : public base::UserInteraction {
+class ScriptedDialogs : public base::SilentInteraction {
 public:
     std::function<bool(QPrinter&, int, int, bool)> onPrint;
     int printDialogs = 0;
@@ -303,20 +304,12 @@ public:
     Button message(QWidget*, MessageKind, const QString&, const QString&, int) override {
         return Button::Ok;
     }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
     bool printDialog(QWidget*, QPrinter& printer, int minPage, int maxPage,
                      bool allowFile) override {
         ++printDialogs;
         lastAllowFile = allowFile;
         return onPrint ? onPrint(printer, minPage, maxPage, allowFile) : false;
     }
-    void beep() override {}
-    bool launch(const QString&, const QStringList&) override { return false; }
 };
 
 TEST(Devices, PrinterHonoursPageRangeCopiesAndCancel) {

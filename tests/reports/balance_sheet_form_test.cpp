@@ -29,40 +29,11 @@
 #include "reports/balanco_patrimonial_financeiro.h"
 #include "reports/batch_registry.h"
 #include "reports/lookup_combo_box.h"
+#include "scripted_dialogs.h"
 
 using namespace balance_sheet_test;
 
 namespace {
-
-// Records every message and print dialog; the print dialog is cancelled.
-class RecordingInteraction : public base::UserInteraction {
-public:
-    struct Shown {
-        MessageKind kind;
-        QString text;
-    };
-    std::vector<Shown> messages;
-    int printDialogs = 0;
-    bool printToFileOffered = false;
-
-    Button message(QWidget*, MessageKind kind, const QString&, const QString& text, int) override {
-        messages.push_back({kind, text});
-        return Button::Ok;
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    bool printDialog(QWidget*, QPrinter&, int, int, bool allowPrintToFile) override {
-        ++printDialogs;
-        printToFileOffered = allowPrintToFile;
-        return false;
-    }
-    void beep() override {}
-    bool launch(const QString&, const QStringList&) override { return false; }
-};
 
 int previewWindows() {
     int n = 0;
@@ -100,7 +71,7 @@ void whenPreviewShows(std::function<void(TF_Preview&)> check, bool& seen) {
 class BalanceSheetForm : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto recording = std::make_unique<RecordingInteraction>();
+        auto recording = std::make_unique<ScriptedDialogs>();
         dialogs = recording.get();
         previous = base::UserInteraction::install(std::move(recording));
         db = std::make_unique<BalanceSheetDatabase>();
@@ -124,7 +95,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
 
-    RecordingInteraction* dialogs = nullptr;
+    ScriptedDialogs* dialogs = nullptr;  // no print file: the print dialog is cancelled
     std::unique_ptr<base::UserInteraction> previous;
     std::unique_ptr<BalanceSheetDatabase> db;
     std::unique_ptr<TF_RBalancoPatrimonialFinanceiro> form;
@@ -238,7 +209,7 @@ TEST_F(BalanceSheetForm, PrintGoesToThePrinterWithoutPreview) {
     showForm();
     QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
     EXPECT_EQ(dialogs->printDialogs, 1);
-    EXPECT_TRUE(dialogs->printToFileOffered);
+    EXPECT_TRUE(dialogs->lastAllowPrintToFile);
     EXPECT_EQ(previewWindows(), 0);
     EXPECT_EQ(form->ppReport.deviceType, "Printer");
     EXPECT_TRUE(form->Qr_Relatorio->active());

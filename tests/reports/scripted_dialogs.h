@@ -5,11 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "base/silent_interaction.h"
 #include "base/user_interaction.h"
 
 // The dialog seam of the reports' tests: records every message and print dialog; the print
 // dialog prints into `printFile` when one is set, else it is cancelled.
-class ScriptedDialogs : public base::UserInteraction {
+class ScriptedDialogs : public base::SilentInteraction {
 public:
     struct Message {
         MessageKind kind;
@@ -24,12 +25,6 @@ public:
         messages.push_back({kind, text});
         return Button::Ok;
     }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
     bool printDialog(QWidget*, QPrinter& printer, int, int, bool allowPrintToFile) override {
         ++printDialogs;
         lastAllowPrintToFile = allowPrintToFile;
@@ -38,8 +33,6 @@ public:
         printer.setOutputFileName(printFile);
         return true;
     }
-    void beep() override {}
-    bool launch(const QString&, const QStringList&) override { return false; }
 
     QStringList texts() const {
         QStringList out;

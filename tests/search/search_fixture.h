@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/silent_interaction.h"
 #include "base/user_interaction.h"
 #include "engine/database.h"
 #include "engine/driver.h"
@@ -46,7 +47,7 @@ private:
 };
 
 // The dialog seam of the tests: records every message and answers OK.
-class RecordingInteraction : public base::UserInteraction {
+class RecordingInteraction : public base::SilentInteraction {
 public:
     struct Shown {
         MessageKind kind;
@@ -58,15 +59,6 @@ public:
         shown->push_back({kind, text, title});
         return Button::Ok;
     }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    bool printDialog(QWidget*, QPrinter&, int, int, bool) override { return false; }
-    void beep() override {}
-    bool launch(const QString&, const QStringList&) override { return false; }
 
     std::shared_ptr<std::vector<Shown>> shown = std::make_shared<std::vector<Shown>>();
 };
