@@ -266,9 +266,8 @@ std::optional<double> NumberText::parse(std::string_view text, char decimal) {
         if (!expDigits) return std::nullopt;
     }
     if (i != b) return std::nullopt;
-    const double v = std::strtod(s.c_str(), nullptr);
-    if (!std::isfinite(v)) return std::nullopt;
-    return v;
+    // beyond a double: infinity, which the callers refuse as an overflow, not as a bad number
+    return std::strtod(s.c_str(), nullptr);
 }
 
 std::optional<double> NumberText::parse(std::string_view text, std::string_view fmt, char decimal,
@@ -308,9 +307,8 @@ std::optional<double> NumberText::parse(std::string_view text, std::string_view 
     if (intDigits + fracDigits == 0) return std::nullopt;
     if (intDigits > m.intPlaces() || fracDigits > static_cast<int>(m.fracFmt.size()))
         return std::nullopt;
-    const double v = std::strtod(s.c_str(), nullptr);
-    if (!std::isfinite(v)) return std::nullopt;
-    return v;
+    // beyond a double: infinity, which the callers refuse as an overflow, not as a bad number
+    return std::strtod(s.c_str(), nullptr);
 }
 
 }  // namespace engine::dialect

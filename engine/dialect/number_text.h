@@ -25,11 +25,12 @@ public:
     // for a format it does not know. Too many digits give '#' characters.
     static std::string format(double v, std::string_view fmt, char decimal = '.', char group = ',');
     // The server's reading of a number in text without a format (blanks around allowed): digits
-    // with `decimal` as the only decimal character, an exponent; nothing when invalid.
+    // with `decimal` as the only decimal character, an exponent; nothing when invalid, infinity
+    // when well formed but past a double's range.
     static std::optional<double> parse(std::string_view text, char decimal = '.');
     // TO_NUMBER(text, format): the text as the format model lays it out (group characters where
     // the model has group elements, at most as many digits as it has places); nothing when the
-    // text does not fit it. Throws ORA-01481 for a format it does not know.
+    // text does not fit it, infinity when it fits but is past a double's range. Throws ORA-01481 for a format it does not know.
     static std::optional<double> parse(std::string_view text, std::string_view fmt, char decimal,
                                        char group);
 };

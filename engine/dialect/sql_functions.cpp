@@ -98,6 +98,7 @@ double number(sqlite3_context* ctx, sqlite3_value* v) {
         case SQLITE_TEXT: {
             auto n = NumberText::parse(text(ctx, v), decimalSeparator(ctx));
             if (!n) fail("ORA-01722: invalid number");
+            if (std::isinf(*n)) fail("ORA-01426: numeric overflow");
             return *n;
         }
         default:

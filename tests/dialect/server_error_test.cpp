@@ -88,6 +88,18 @@ const ErrorCase kErrorCases[] = {
      "ORA-01407: cannot update (\"TAVRO\".\"C\".\"K\") to NULL"},
     {"number literal past the range", "select 1e400 from dual", "ORA-01426: numeric overflow"},
     {"product past the range", "select 1e308 * 10 from dual", "ORA-01426: numeric overflow"},
+    // well-formed text past a double's range overflows; it is not an invalid number
+    {"text past the range", "select to_number('1e400') from dual", "ORA-01426: numeric overflow"},
+    {"negative text past the range", "select to_number(' -1e400 ') from dual",
+     "ORA-01426: numeric overflow"},
+    {"formatted text past the range",
+     "select to_number(rpad('9', 400, '9'), rpad('9', 400, '9')) from dual",
+     "ORA-01426: numeric overflow"},
+    {"text past the range in arithmetic", "select '1e400' + 1 from dual",
+     "ORA-01426: numeric overflow"},
+    {"text past the range in to_char", "select to_char('1e400', '999') from dual",
+     "ORA-01426: numeric overflow"},
+    {"bad text still invalid", "select to_number('1e4x') from dual", "ORA-01722: invalid number"},
     {"sum past the range",
      "select sum(x) from (select 1e125 x from dual union all select 9e125 "
      "from dual)",
