@@ -70,7 +70,7 @@ public:
     QToolButton* b_DesmarcarTodos = nullptr;
     QToolButton* b_InverterSelecao = nullptr;
 
-    void FormShow();
+    void FormShow() override;
     void B_LocalizaClick();
     void Word_SearchChange();
     void Localizar1Click();
@@ -92,7 +92,6 @@ public:
     int selColumn() const { return selColumn_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void retranslateUi() override;
     void QueryAfterOpen() override;
     void gridDoubleClick() override;

@@ -7,9 +7,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QShowEvent>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "base/exception_guard.h"
 #include "search/query_table_model.h"
@@ -62,7 +64,10 @@ QToolButton* SearchDialog::toolButton(const QString& name, int width) {
     return b;
 }
 
-void SearchDialog::buildToolBar(QVBoxLayout* root, int buttonWidth) {
+QVBoxLayout* SearchDialog::buildToolBar(int buttonWidth) {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
     Panel_ToolBar = new QFrame(this);
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
     Panel_ToolBar->setFixedHeight(37);
@@ -94,10 +99,28 @@ void SearchDialog::buildToolBar(QVBoxLayout* root, int buttonWidth) {
     toolBarLayout_->addWidget(divider);
     B_Tabela = toolButton(QStringLiteral("B_Tabela"), buttonWidth);
     B_Tabela->hide();
+    toolBarLayout_->addWidget(B_Tabela);
+    toolBarLayout_->addStretch();
     connect(B_OK, &QToolButton::clicked, this, [this] { guarded([this] { B_OKClick(); }); });
     connect(B_Cancela, &QToolButton::clicked, this,
             [this] { guarded([this] { B_CancelaClick(); }); });
     root->addWidget(Panel_ToolBar);
+    return root;
+}
+
+QToolButton* SearchDialog::addToolButton(const QString& name, int width) {
+    QToolButton* b = toolButton(name, width);
+    toolBarLayout_->insertWidget(toolBarLayout_->indexOf(B_Tabela), b);
+    return b;
+}
+
+void SearchDialog::retranslateToolBar() {
+    setWindowTitle(tr("Pesquisa "));
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    B_Tabela->setText(tr("&Tabela"));
+    OK1->setText(tr("OK"));
+    Cancela1->setText(tr("Cancela"));
 }
 
 QTableView* SearchDialog::buildGrid(const QString& name) {
@@ -258,6 +281,20 @@ void SearchDialog::selectFirstRow() {
         grid_->setCurrentIndex(model_->index(0, column));
     else
         grid_->setCurrentIndex({});
+}
+
+void SearchDialog::requireHidden() const {
+    if (isVisible()) throw std::logic_error("A pesquisa já está aberta.");
+}
+
+void SearchDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) guarded([this] { FormShow(); });
+}
+
+bool SearchDialog::runAccepted() {
+    int answer = QDialog::Rejected;
+    return runModal(answer) && answer == QDialog::Accepted;
 }
 
 bool SearchDialog::runModal(int& result) {
