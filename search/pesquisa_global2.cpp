@@ -70,15 +70,10 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     DBGrid1 = buildGrid(QStringLiteral("DBGrid1"));
     root->addWidget(DBGrid1, 1);
 
-    buildGridMenu([this] { B_Pesquisa->click(); });
-    setPopupMenu(this, PopupMenu1);
-    setPopupMenu(DBGrid1, PopupMenu1);
-    setPopupMenu(Panel1, PopupMenu2);
+    buildMenus([this] { B_Pesquisa->click(); }, Panel1);
 
     connect(B_Pesquisa, &QPushButton::clicked, this,
             [this] { guarded([this] { B_PesquisaClick(); }); });
-    connect(Localizar1, &QAction::triggered, this,
-            [this] { guarded([this] { Localizar1Click(); }); });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { guarded([this, column] { DBGrid1TitleClick(column); }); });
 

@@ -29,7 +29,7 @@ public:
 
     void FormShow() override;
     void B_PesquisaClick();
-    void Localizar1Click();
+    void Localizar1Click() override;
     void DBGrid1TitleClick(int column);
 
 protected:

@@ -58,17 +58,12 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     root->addWidget(DBGrid1, 1);
 
     // The keyboard paths press the search whether its button is enabled or not.
-    buildGridMenu([this] { B_LocalizaClick(); });
-    setPopupMenu(this, PopupMenu1);
-    setPopupMenu(DBGrid1, PopupMenu1);
-    setPopupMenu(Word_Search, PopupMenu2);
+    buildMenus([this] { B_LocalizaClick(); }, Word_Search);
 
     connect(B_Localiza, &QToolButton::clicked, this,
             [this] { guarded([this] { B_LocalizaClick(); }); });
     connect(Word_Search, &QLineEdit::textChanged, this,
             [this] { guarded([this] { Word_SearchChange(); }); });
-    connect(Localizar1, &QAction::triggered, this,
-            [this] { guarded([this] { Localizar1Click(); }); });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { guarded([this, column] { DBGrid1TitleClick(column); }); });
 

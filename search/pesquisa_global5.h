@@ -30,7 +30,7 @@ public:
     void FormShow() override;
     void B_LocalizaClick();
     void Word_SearchChange();
-    void Localizar1Click();
+    void Localizar1Click() override;
     void DBGrid1TitleClick(int column);
 
 protected:

@@ -232,10 +232,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     ticks->addStretch();
     root->addWidget(pnlMultiplasSelecao);
 
-    buildGridMenu([this] { B_LocalizaClick(); });
-    setPopupMenu(this, PopupMenu1);
-    setPopupMenu(cxGrid1, PopupMenu1);
-    setPopupMenu(Word_Search, PopupMenu2);
+    buildMenus([this] { B_LocalizaClick(); }, Word_Search);
 
     connect(B_Localiza, &QToolButton::clicked, this,
             [this] { guarded([this] { B_LocalizaClick(); }); });
@@ -245,8 +242,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
             [this] { guarded([this] { B_LocalizaClick(); }); });
     connect(Word_Search, &QLineEdit::textChanged, this,
             [this] { guarded([this] { Word_SearchChange(); }); });
-    connect(Localizar1, &QAction::triggered, this,
-            [this] { guarded([this] { Localizar1Click(); }); });
     connect(b_SelecionarTodos, &QToolButton::clicked, this,
             [this] { guarded([this] { b_SelecionarTodosClick(); }); });
     connect(b_DesmarcarTodos, &QToolButton::clicked, this,

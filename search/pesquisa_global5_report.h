@@ -73,7 +73,7 @@ public:
     void FormShow() override;
     void B_LocalizaClick();
     void Word_SearchChange();
-    void Localizar1Click();
+    void Localizar1Click() override;
     void b_SelecionarTodosClick();
     void b_DesmarcarTodosClick();
     void b_InverterSelecaoClick();

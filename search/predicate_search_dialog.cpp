@@ -1,12 +1,14 @@
 #include "search/predicate_search_dialog.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTableView>
 #include <QToolButton>
 #include <stdexcept>
 
@@ -72,6 +74,15 @@ void PredicateSearchDialog::buildFilterControls(bool boldOperators) {
     Localizar1 = PopupMenu2->addAction(QString());
     Localizar1->setObjectName(QStringLiteral("Localizar1"));
     Localizar1->setShortcut(Qt::Key_Return);
+}
+
+void PredicateSearchDialog::buildMenus(const std::function<void()>& search, QWidget* filterArea) {
+    buildGridMenu(search);
+    setPopupMenu(this, PopupMenu1);
+    setPopupMenu(grid(), PopupMenu1);
+    setPopupMenu(filterArea, PopupMenu2);
+    connect(Localizar1, &QAction::triggered, this,
+            [this] { guarded([this] { Localizar1Click(); }); });
 }
 
 void PredicateSearchDialog::retranslateFilter() {

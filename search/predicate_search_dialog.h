@@ -37,6 +37,9 @@ public:
     Comparison Predicado(const QString& operador, const QString& valor) const;
     LetterCase letterCase() const;
 
+    // The filter's Enter (Localizar1).
+    virtual void Localizar1Click() = 0;
+
 protected:
     // Which text match ComboBox2 lists first; the two others follow, then the other comparisons.
     enum class FirstMatch { Contendo, Iniciado };
@@ -45,6 +48,9 @@ protected:
     // Creates Panel1 and its controls, unplaced.
     void buildFilterControls(bool boldOperators);
     void retranslateFilter();
+    // The grid menu (PopupMenu1, `search` behind its search entry) on the window and the grid,
+    // PopupMenu2 on `filterArea`.
+    void buildMenus(const std::function<void()>& search, QWidget* filterArea);
     void changeEvent(QEvent* event) override;
     virtual void retranslateUi() = 0;
 
