@@ -14,15 +14,10 @@
 #include <stdexcept>
 
 #include "base/exception_guard.h"
+#include "forms/window_look.h"
 #include "search/query_table_model.h"
 
 namespace search {
-
-namespace {
-
-const QColor navy(0, 0, 128);
-
-}  // namespace
 
 SearchDialog::SearchDialog(QWidget* parent, const QString& objectName) : QDialog(parent) {
     setObjectName(objectName);
@@ -55,12 +50,7 @@ QToolButton* SearchDialog::toolButton(const QString& name, int width) {
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setFixedSize(width, 26);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    QPalette pal = b->palette();
-    pal.setColor(QPalette::ButtonText, navy);
-    b->setPalette(pal);
+    forms::setNavyCaption(b);
     return b;
 }
 
