@@ -1,7 +1,6 @@
 #include "search/search_dialog.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,10 +33,6 @@ SearchDialog::~SearchDialog() {
 void SearchDialog::guarded(const std::function<void()>& handler) {
     base::ExceptionGuard::run(handler);
 }
-
-SearchDialog::WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-
-SearchDialog::WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
 
 int SearchDialog::currentRow() const {
     if (!grid_ || !grid_->currentIndex().isValid()) return -1;

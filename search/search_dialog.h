@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/query.h"
+#include "forms/wait_cursor.h"
 #include "host/module_registry.h"
 
 class QAction;
@@ -133,13 +134,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Shows the hourglass until the end of the scope.
-    class WaitCursor {
-    public:
-        WaitCursor();
-        ~WaitCursor();
-        WaitCursor(const WaitCursor&) = delete;
-        WaitCursor& operator=(const WaitCursor&) = delete;
-    };
+    using WaitCursor = forms::WaitCursor;
 
 private:
     QToolButton* toolButton(const QString& name, int width);
