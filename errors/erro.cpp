@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <string>
@@ -18,12 +17,11 @@
 #include "base/user_interaction.h"
 #include "engine/query.h"
 #include "errors/processar_contabilizacao_inconsistencia.h"
+#include "forms/window_look.h"
 
 TF_Erro* F_Erro = nullptr;
 
 namespace {
-
-const QColor navy(0, 0, 128);
 
 // The dialog's background: white, a pale band on the left and a thin frame, as the window has
 // no border of its own.
@@ -54,10 +52,8 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Mensagem"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(479, 208);
+    forms::useFormFont(this);
     {
-        QFont f = font();
-        f.setPixelSize(11);
-        setFont(f);
         QPalette pal = palette();
         pal.setColor(QPalette::Window, Qt::white);
         setPalette(pal);
@@ -83,7 +79,7 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent) {
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     {
         QPalette pal = Memo1->palette();
-        pal.setColor(QPalette::Text, navy);
+        pal.setColor(QPalette::Text, forms::kCaptionNavy);
         pal.setColor(QPalette::Base, Qt::white);
         Memo1->setPalette(pal);
     }
@@ -96,14 +92,7 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent) {
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setCursor(Qt::PointingHandCursor);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    {
-        QFont f = SpeedButton1->font();
-        f.setBold(true);
-        SpeedButton1->setFont(f);
-        QPalette pal = SpeedButton1->palette();
-        pal.setColor(QPalette::ButtonText, navy);
-        SpeedButton1->setPalette(pal);
-    }
+    forms::setNavyCaption(SpeedButton1);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -168,11 +157,7 @@ void TF_Erro::Translate(QObject*, const std::exception& E) {
         q.open();
         Memo1->setPlainText(QString::fromStdString(q.fieldByName("mensagem").asString()));
     }
-    if (QScreen* s = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    forms::centreOnScreen(this);
     Memo1->setFocus();
     exec();
 }

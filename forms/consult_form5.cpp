@@ -1,6 +1,5 @@
 #include "forms/consult_form5.h"
 
-#include <QApplication>
 #include <QPrinter>
 #include <QToolButton>
 #include <string>
@@ -12,19 +11,9 @@
 #include "forms/data_grid.h"
 #include "forms/query_model.h"
 #include "forms/toolbar_parts.h"
+#include "forms/wait_cursor.h"
 
-namespace {
-
-// The wait cursor for the length of a database call, restored also when it fails.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-}  // namespace
+using forms::WaitCursor;
 
 TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent) {
     setObjectName(QStringLiteral("F_Consult_Form5"));

@@ -40,6 +40,14 @@ int DataGrid::selectedIndex() const {
     return qBound(0, selectedColumn_, count - 1);
 }
 
+bool DataGrid::advanceColumn(QWidget* focused) {
+    auto* grid = qobject_cast<DataGrid*>(focused);
+    if (!grid) return false;
+    const int column = grid->selectedIndex();
+    grid->setSelectedIndex(column == grid->fieldCount() - 1 ? 0 : column + 1);
+    return true;
+}
+
 void DataGrid::setSelectedIndex(int column) {
     const int count = fieldCount();
     if (count == 0 || column < 0 || column >= count) return;

@@ -21,6 +21,9 @@ public:
     // The selected column, 0-based; -1 when the grid has no columns.
     int selectedIndex() const;
     void setSelectedIndex(int column);
+    // Enter in a form: when `focused` is a data grid, selects its next column (from the last
+    // back to the first) and says so; the grid gets the Enter as well.
+    static bool advanceColumn(QWidget* focused);
 
 signals:
     // A click on a column's title.

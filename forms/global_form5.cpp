@@ -1,22 +1,14 @@
 #include "forms/global_form5.h"
 
 #include <QFrame>
-#include <QScreen>
 
 #include "forms/toolbar_parts.h"
+#include "forms/window_look.h"
 
 TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Global_Form5"));
     setWindowTitle(tr("<Inserir um Título>"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    QFont f = font();
-    f.setPixelSize(11);
-    setFont(f);
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
-    setSizeGripEnabled(false);
+    forms::setTemplateFrame(this, Qt::white);
 
     Panel_ToolBar = ToolbarParts::whitePanel(this, "Panel_ToolBar");
     Panel_TopToolBar = ToolbarParts::whitePanel(Panel_ToolBar, "Panel_TopToolBar");
@@ -55,9 +47,5 @@ void TF_Global_Form5::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (centred_) return;
     centred_ = true;
-    if (QScreen* s = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    forms::centreOnScreen(this);
 }

@@ -22,14 +22,13 @@
 
 #include "base/exception_guard.h"
 #include "forms/num_edit.h"
+#include "forms/window_look.h"
 #include "report/report_model.h"
 #include "report/report_viewer.h"
 
 TF_Preview* F_Preview = nullptr;
 
 namespace {
-
-const QColor navy(0, 0, 128);
 
 // Glyphs of the toolbar, drawn rather than loaded.
 QIcon doorGlyph() {
@@ -92,12 +91,7 @@ QToolButton* bigButton(QWidget* parent, const QString& text, const QString& hint
     b->setAutoRaise(true);
     b->setFixedSize(65, 50);
     b->setFocusPolicy(Qt::NoFocus);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    QPalette pal = b->palette();
-    pal.setColor(QPalette::ButtonText, navy);
-    b->setPalette(pal);
+    forms::setNavyCaption(b);
     return b;
 }
 
@@ -122,7 +116,7 @@ QFrame* loweredPanel(QWidget* parent, int w, int h) {
 QLabel* navyLabel(QWidget* parent, const QString& text) {
     auto* l = new QLabel(text, parent);
     QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, navy);
+    pal.setColor(QPalette::WindowText, forms::kCaptionNavy);
     l->setPalette(pal);
     l->setAlignment(Qt::AlignCenter);
     return l;
@@ -139,11 +133,7 @@ void guarded(F&& f) {
 TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Preview"));
     setWindowTitle(tr("Visualização"));
-    {
-        QFont f = font();
-        f.setPixelSize(11);
-        setFont(f);
-    }
+    forms::useFormFont(this);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     resize(979, 692);
     setSizeGripEnabled(false);

@@ -6,7 +6,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
-#include <QScreen>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -17,6 +16,7 @@
 #include "forms/key_preview.h"
 #include "forms/preview.h"
 #include "forms/toolbar_parts.h"
+#include "forms/window_look.h"
 
 namespace {
 
@@ -28,17 +28,7 @@ bool isMemo(const QWidget* w) {
 
 TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Print_Form5"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    {
-        QFont f = font();
-        f.setPixelSize(11);
-        setFont(f);
-        QPalette pal = palette();
-        pal.setColor(QPalette::WindowText, Qt::black);
-        setPalette(pal);
-    }
-    setSizeGripEnabled(false);
+    forms::setTemplateFrame(this, Qt::black);
 
     Panel_ToolBar = ToolbarParts::whitePanel(this, "Panel_ToolBar");
     Panel_TopToolBar = ToolbarParts::whitePanel(Panel_ToolBar, "Panel_TopToolBar");
@@ -158,12 +148,7 @@ void TF_Print_Form5::Preview(QObject*, report::Report* Report) {
 void TF_Print_Form5::FormKeyPress(QObject*, QChar& Key) {
     if (Key != QChar(13)) return;
     QWidget* active = focusWidget();
-    if (auto* grid = qobject_cast<DataGrid*>(active)) {
-        // The next column, from the last back to the first; the grid gets the Enter as well.
-        const int column = grid->selectedIndex();
-        grid->setSelectedIndex(column == grid->fieldCount() - 1 ? 0 : column + 1);
-        return;
-    }
+    if (DataGrid::advanceColumn(active)) return;
     if (isMemo(active)) return;  // a new line
     Key = QChar(0);
     focusNextChild();
@@ -178,11 +163,7 @@ void TF_Print_Form5::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!centred_) {
         centred_ = true;
-        if (QScreen* s = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(s->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        forms::centreOnScreen(this);
     }
     base::ExceptionGuard::run([this] { FormShow(); });
 }

@@ -64,12 +64,7 @@ void TF_Single_Form5::Sair1Click(QObject*) { B_Sair->click(); }
 void TF_Single_Form5::FormKeyPress(QObject*, QChar& Key) {
     if (Key != QChar(13)) return;
     QWidget* active = focusWidget();
-    if (auto* grid = qobject_cast<DataGrid*>(active)) {
-        // The next column, from the last back to the first; the grid gets the Enter as well.
-        const int column = grid->selectedIndex();
-        grid->setSelectedIndex(column == grid->fieldCount() - 1 ? 0 : column + 1);
-        return;
-    }
+    if (DataGrid::advanceColumn(active)) return;
     // A memo starts a new line; any other grid receives the Enter itself.
     if (qobject_cast<QTextEdit*>(active) || qobject_cast<QPlainTextEdit*>(active) ||
         qobject_cast<QAbstractItemView*>(active))

@@ -3,9 +3,9 @@
 #include <QPainter>
 #include <QToolButton>
 
-namespace {
+#include "forms/window_look.h"
 
-const QColor navy(0, 0, 128);
+namespace {
 
 class BottomLine : public QFrame {
 public:
@@ -41,12 +41,7 @@ QToolButton* ToolbarParts::speedButton(QWidget* parent, const char* name) {
     b->setFixedSize(65, 26);
     b->setFocusPolicy(Qt::NoFocus);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    QPalette pal = b->palette();
-    pal.setColor(QPalette::ButtonText, navy);
-    b->setPalette(pal);
+    forms::setNavyCaption(b);
     return b;
 }
 

@@ -28,12 +28,7 @@ QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
 namespace {
 
 const host::Registration registration([] {
-    host::ModuleRegistry::registerDialog(host::LongLivedDialog::PesquisaGlobal,
-                                         [](QWidget* owner) -> QWidget* {
-                                             auto* dialog = new TF_PesquisaGlobal(owner);
-                                             F_PesquisaGlobal = dialog;
-                                             return dialog;
-                                         });
+    search::registerLongLived(host::LongLivedDialog::PesquisaGlobal, F_PesquisaGlobal);
 });
 
 QRadioButton* modeButton(QWidget* parent, const char* name) {
@@ -51,12 +46,7 @@ QRadioButton* modeButton(QWidget* parent, const char* name) {
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     : search::SearchDialog(parent, QStringLiteral("F_PesquisaGlobal")) {
     resize(426, 336);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    buildToolBar(root, 76);
-    toolBarLayout()->addWidget(B_Tabela);
-    toolBarLayout()->addStretch();
+    QVBoxLayout* root = buildToolBar(76);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -110,10 +100,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
 }
 
 void TF_PesquisaGlobal::retranslateUi() {
-    setWindowTitle(tr("Pesquisa "));
-    B_OK->setText(tr("&OK"));
-    B_Cancela->setText(tr("&Cancela"));
-    B_Tabela->setText(tr("&Tabela"));
+    retranslateToolBar();
     Label1->setText(tr("Modo de Pesquisa:"));
     RadioButton1->setText(tr("Conteúdo"));
     RadioButton1->setToolTip(tr("Considera o conteúdo do campo para executar a pesquisa"));
@@ -123,19 +110,12 @@ void TF_PesquisaGlobal::retranslateUi() {
     RadioButton3->setToolTip(tr("Considera o final do campo para executar a pesquisa"));
     B_Pesquisa->setText(tr("&Pesquisar"));
     Pesquisar1->setText(tr("&Pesquisar"));
-    OK1->setText(tr("OK"));
-    Cancela1->setText(tr("Cancela"));
     Pesquisar2->setText(tr("&Localizar"));
 }
 
 void TF_PesquisaGlobal::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) retranslateUi();
     search::SearchDialog::changeEvent(event);
-}
-
-void TF_PesquisaGlobal::showEvent(QShowEvent* event) {
-    search::SearchDialog::showEvent(event);
-    if (!event->spontaneous()) guarded([this] { FormShow(); });
 }
 
 std::string TF_PesquisaGlobal::wordPattern() const {
@@ -209,7 +189,7 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
 }
 
 engine::Value TF_PesquisaGlobal::Open() {
-    if (isVisible()) throw std::logic_error("A pesquisa já está aberta.");
+    requireHidden();
     int answer = QDialog::Rejected;
     if (!runModal(answer)) return {};
     engine::Value result;

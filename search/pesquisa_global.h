@@ -49,7 +49,7 @@ public:
     QMenu* PopupMenu2 = nullptr;
     QAction* Pesquisar2 = nullptr;
 
-    void FormShow();
+    void FormShow() override;
     void B_PesquisaClick();
     void Pesquisar2Click();
     void DBGrid1TitleClick(int column);
@@ -58,7 +58,6 @@ public:
     std::string wordPattern() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

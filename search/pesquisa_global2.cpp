@@ -23,23 +23,8 @@ QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;
 namespace {
 
 const host::Registration registration([] {
-    host::ModuleRegistry::registerDialog(host::LongLivedDialog::PesquisaGlobal2,
-                                         [](QWidget* owner) -> QWidget* {
-                                             auto* dialog = new TF_PesquisaGlobal2(owner);
-                                             F_PesquisaGlobal2 = dialog;
-                                             return dialog;
-                                         });
+    search::registerLongLived(host::LongLivedDialog::PesquisaGlobal2, F_PesquisaGlobal2);
 });
-
-const QStringList kOperators{QT_TRANSLATE_NOOP("search::PredicateSearchDialog", "Contendo"),
-                             QT_TRANSLATE_NOOP("search::PredicateSearchDialog", "Iniciado"),
-                             QT_TRANSLATE_NOOP("search::PredicateSearchDialog", "Finalizado"),
-                             "=",
-                             "<",
-                             "<=",
-                             ">",
-                             ">=",
-                             "<>"};
 
 void smallBold(QRadioButton* b) {
     QFont f(QStringLiteral("Tahoma"));
@@ -51,14 +36,10 @@ void smallBold(QRadioButton* b) {
 }  // namespace
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
-    : search::PredicateSearchDialog(parent, QStringLiteral("F_PesquisaGlobal2"), kOperators) {
+    : search::PredicateSearchDialog(parent, QStringLiteral("F_PesquisaGlobal2"),
+                                    FirstMatch::Contendo) {
     resize(705, 440);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    buildToolBar(root, 76);
-    toolBarLayout()->addWidget(B_Tabela);
-    toolBarLayout()->addStretch();
+    QVBoxLayout* root = buildToolBar(76);
 
     buildFilterControls(true);
     Panel1->setFixedHeight(51);
@@ -89,15 +70,10 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     DBGrid1 = buildGrid(QStringLiteral("DBGrid1"));
     root->addWidget(DBGrid1, 1);
 
-    buildGridMenu([this] { B_Pesquisa->click(); });
-    setPopupMenu(this, PopupMenu1);
-    setPopupMenu(DBGrid1, PopupMenu1);
-    setPopupMenu(Panel1, PopupMenu2);
+    buildMenus([this] { B_Pesquisa->click(); }, Panel1);
 
     connect(B_Pesquisa, &QPushButton::clicked, this,
             [this] { guarded([this] { B_PesquisaClick(); }); });
-    connect(Localizar1, &QAction::triggered, this,
-            [this] { guarded([this] { Localizar1Click(); }); });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { guarded([this, column] { DBGrid1TitleClick(column); }); });
 
@@ -106,21 +82,11 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
 }
 
 void TF_PesquisaGlobal2::retranslateUi() {
-    setWindowTitle(tr("Pesquisa "));
-    B_OK->setText(tr("&OK"));
-    B_Cancela->setText(tr("&Cancela"));
-    B_Tabela->setText(tr("&Tabela"));
+    retranslateToolBar();
     B_Pesquisa->setText(tr("&Pesquisar"));
     Pesquisar1->setText(tr("&Pesquisar"));
-    OK1->setText(tr("OK"));
-    Cancela1->setText(tr("Cancela"));
     Localizar1->setText(tr("&Localizar"));
     retranslateFilter();
-}
-
-void TF_PesquisaGlobal2::showEvent(QShowEvent* event) {
-    search::PredicateSearchDialog::showEvent(event);
-    if (!event->spontaneous()) guarded([this] { FormShow(); });
 }
 
 void TF_PesquisaGlobal2::FormShow() {
@@ -132,22 +98,18 @@ void TF_PesquisaGlobal2::FormShow() {
 
 engine::Value TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField,
                                        int DefaultOperator, pgStyle Style) {
-    if (isVisible()) throw std::logic_error("A pesquisa já está aberta.");
+    requireHidden();
     ClosesQuery closes(*this);
-    openWith(wrapped("SELECT * FROM (", SQL, ")"));
-    requirePosition(ResultField, Query.fieldCount(), "A coluna de resultado");
+    openCallerStatement(SQL, ResultField);
     const bool wordSearch = Style == pgWordSearch;
-    B_Pesquisa->setVisible(wordSearch);
-    Panel1->setVisible(wordSearch);
-    Pesquisar1->setEnabled(wordSearch);
+    showSearchPanel(B_Pesquisa, wordSearch);
     if (wordSearch) {
         fillColumns();
         selectPosition(ComboBox1, DefaultField);
         selectPosition(ComboBox2, DefaultOperator);
     }
     selectFirstRow();
-    int answer = QDialog::Rejected;
-    if (!runModal(answer) || answer != QDialog::Accepted) return {};
+    if (!runAccepted()) return {};
     return currentValue(ResultField - 1);
 }
 

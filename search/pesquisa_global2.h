@@ -27,13 +27,12 @@ public:
     QPushButton* B_Pesquisa = nullptr;
     QTableView* DBGrid1 = nullptr;
 
-    void FormShow();
+    void FormShow() override;
     void B_PesquisaClick();
-    void Localizar1Click();
+    void Localizar1Click() override;
     void DBGrid1TitleClick(int column);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void retranslateUi() override;
 };
 

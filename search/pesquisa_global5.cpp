@@ -24,40 +24,20 @@ QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
 namespace {
 
 const host::Registration registration([] {
-    host::ModuleRegistry::registerDialog(host::LongLivedDialog::PesquisaGlobal5,
-                                         [](QWidget* owner) -> QWidget* {
-                                             auto* dialog = new TF_PesquisaGlobal5(owner);
-                                             F_PesquisaGlobal5 = dialog;
-                                             return dialog;
-                                         });
+    search::registerLongLived(host::LongLivedDialog::PesquisaGlobal5, F_PesquisaGlobal5);
 });
-
-const QStringList kOperators{QT_TRANSLATE_NOOP("search::PredicateSearchDialog", "Iniciado"),
-                             QT_TRANSLATE_NOOP("search::PredicateSearchDialog", "Finalizado"),
-                             QT_TRANSLATE_NOOP("search::PredicateSearchDialog", "Contendo"),
-                             "=",
-                             "<",
-                             "<=",
-                             ">",
-                             ">=",
-                             "<>"};
 
 bool isRowid(const std::string& name) { return engine::sameNameIgnoringCase(name, "ROWID"); }
 
 }  // namespace
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
-    : search::PredicateSearchDialog(parent, QStringLiteral("F_PesquisaGlobal5"), kOperators) {
+    : search::PredicateSearchDialog(parent, QStringLiteral("F_PesquisaGlobal5"),
+                                    FirstMatch::Iniciado) {
     resize(540, 438);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    buildToolBar(root, 65);
-    B_Localiza = toolButton(QStringLiteral("B_Localiza"), 65);
+    QVBoxLayout* root = buildToolBar(65);
+    B_Localiza = addToolButton(QStringLiteral("B_Localiza"), 65);
     B_Localiza->setEnabled(false);
-    toolBarLayout()->addWidget(B_Localiza);
-    toolBarLayout()->addWidget(B_Tabela);
-    toolBarLayout()->addStretch();
 
     buildFilterControls(false);
     Panel1->setFixedHeight(54);
@@ -78,17 +58,12 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     root->addWidget(DBGrid1, 1);
 
     // The keyboard paths press the search whether its button is enabled or not.
-    buildGridMenu([this] { B_LocalizaClick(); });
-    setPopupMenu(this, PopupMenu1);
-    setPopupMenu(DBGrid1, PopupMenu1);
-    setPopupMenu(Word_Search, PopupMenu2);
+    buildMenus([this] { B_LocalizaClick(); }, Word_Search);
 
     connect(B_Localiza, &QToolButton::clicked, this,
             [this] { guarded([this] { B_LocalizaClick(); }); });
     connect(Word_Search, &QLineEdit::textChanged, this,
             [this] { guarded([this] { Word_SearchChange(); }); });
-    connect(Localizar1, &QAction::triggered, this,
-            [this] { guarded([this] { Localizar1Click(); }); });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { guarded([this, column] { DBGrid1TitleClick(column); }); });
 
@@ -98,22 +73,12 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
 }
 
 void TF_PesquisaGlobal5::retranslateUi() {
-    setWindowTitle(tr("Pesquisa "));
-    B_OK->setText(tr("&OK"));
-    B_Cancela->setText(tr("&Cancela"));
-    B_Tabela->setText(tr("&Tabela"));
+    retranslateToolBar();
     B_Localiza->setText(tr("&Localizar"));
     B_Localiza->setToolTip(tr("Localiza um registro"));
     Pesquisar1->setText(tr("&Localizar"));
-    OK1->setText(tr("OK"));
-    Cancela1->setText(tr("Cancela"));
     Localizar1->setText(tr("Localizar"));
     retranslateFilter();
-}
-
-void TF_PesquisaGlobal5::showEvent(QShowEvent* event) {
-    search::PredicateSearchDialog::showEvent(event);
-    if (!event->spontaneous()) guarded([this] { FormShow(); });
 }
 
 void TF_PesquisaGlobal5::FormShow() {
@@ -133,10 +98,9 @@ void TF_PesquisaGlobal5::QueryAfterOpen() {
 engine::Value TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField,
                                        int DefaultOperator, pgStyle Style,
                                        const QString& OrderField) {
-    if (isVisible()) throw std::logic_error("A pesquisa já está aberta.");
+    requireHidden();
     ClosesQuery closes(*this);
-    openWith(wrapped("SELECT * FROM (", SQL, ")"));
-    requirePosition(ResultField, Query.fieldCount(), "A coluna de resultado");
+    openCallerStatement(SQL, ResultField);
     const std::string order = search::trimmed(OrderField.toStdString());
     if (!order.empty()) {
         const int column = requireColumn(order, "A coluna de ordenação");
@@ -144,9 +108,7 @@ engine::Value TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int 
             Query.sql(), "ORDER BY " + search::quoteIdentifier(Query.field(column).fieldName())));
     }
     const bool wordSearch = Style == pgWordSearch;
-    B_Localiza->setVisible(wordSearch);
-    Panel1->setVisible(wordSearch);
-    Pesquisar1->setEnabled(wordSearch);
+    showSearchPanel(B_Localiza, wordSearch);
     Tag = wordSearch ? 1 : 0;
     if (wordSearch) {
         fillColumns();
@@ -160,8 +122,7 @@ engine::Value TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int 
         selectPosition(ComboBox2, DefaultOperator);
     }
     selectFirstRow();
-    int answer = QDialog::Rejected;
-    if (!runModal(answer) || answer != QDialog::Accepted) return {};
+    if (!runAccepted()) return {};
     return currentValue(ResultField - 1);
 }
 
@@ -171,13 +132,7 @@ void TF_PesquisaGlobal5::Word_SearchChange() {
 
 void TF_PesquisaGlobal5::B_LocalizaClick() {
     searchWithFilter();
-    // Exactly one row found: it is the answer. Two rows are enough to know there are several.
-    if (model()->rowCount() == 0) return;
-    if (model()->fetchUpTo(2) >= 2) {
-        selectFirstRow();
-        return;
-    }
-    B_OK->click();
+    acceptSoleRow();
 }
 
 void TF_PesquisaGlobal5::Localizar1Click() {

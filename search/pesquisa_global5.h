@@ -27,14 +27,13 @@ public:
     QToolButton* B_Localiza = nullptr;
     QTableView* DBGrid1 = nullptr;
 
-    void FormShow();
+    void FormShow() override;
     void B_LocalizaClick();
     void Word_SearchChange();
-    void Localizar1Click();
+    void Localizar1Click() override;
     void DBGrid1TitleClick(int column);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void retranslateUi() override;
     void QueryAfterOpen() override;
 };

@@ -31,23 +31,9 @@ QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
 namespace {
 
 const host::Registration registration([] {
-    host::ModuleRegistry::registerDialog(host::LongLivedDialog::PesquisaGlobal5Report,
-                                         [](QWidget* owner) -> QWidget* {
-                                             auto* dialog = new TF_PesquisaGlobal5Report(owner);
-                                             F_PesquisaGlobal5Report = dialog;
-                                             return dialog;
-                                         });
+    search::registerLongLived(host::LongLivedDialog::PesquisaGlobal5Report,
+                              F_PesquisaGlobal5Report);
 });
-
-const QStringList kOperators{QT_TRANSLATE_NOOP("search::PredicateSearchDialog", "Iniciado"),
-                             QT_TRANSLATE_NOOP("search::PredicateSearchDialog", "Finalizado"),
-                             QT_TRANSLATE_NOOP("search::PredicateSearchDialog", "Contendo"),
-                             "=",
-                             "<",
-                             "<=",
-                             ">",
-                             ">=",
-                             "<>"};
 
 const QColor kSelectedRow(10, 36, 106);
 
@@ -175,17 +161,12 @@ struct ResetsRequest {
 }  // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
-    : search::PredicateSearchDialog(parent, QStringLiteral("F_PesquisaGlobal5Report"), kOperators) {
+    : search::PredicateSearchDialog(parent, QStringLiteral("F_PesquisaGlobal5Report"),
+                                    FirstMatch::Iniciado) {
     resize(526, 380);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    buildToolBar(root, 65);
-    B_Localiza = toolButton(QStringLiteral("B_Localiza"), 65);
+    QVBoxLayout* root = buildToolBar(65);
+    B_Localiza = addToolButton(QStringLiteral("B_Localiza"), 65);
     B_Localiza->setEnabled(false);
-    toolBarLayout()->addWidget(B_Localiza);
-    toolBarLayout()->addWidget(B_Tabela);
-    toolBarLayout()->addStretch();
 
     buildFilterControls(false);
     Panel1->setFixedHeight(57);
@@ -251,10 +232,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     ticks->addStretch();
     root->addWidget(pnlMultiplasSelecao);
 
-    buildGridMenu([this] { B_LocalizaClick(); });
-    setPopupMenu(this, PopupMenu1);
-    setPopupMenu(cxGrid1, PopupMenu1);
-    setPopupMenu(Word_Search, PopupMenu2);
+    buildMenus([this] { B_LocalizaClick(); }, Word_Search);
 
     connect(B_Localiza, &QToolButton::clicked, this,
             [this] { guarded([this] { B_LocalizaClick(); }); });
@@ -264,8 +242,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
             [this] { guarded([this] { B_LocalizaClick(); }); });
     connect(Word_Search, &QLineEdit::textChanged, this,
             [this] { guarded([this] { Word_SearchChange(); }); });
-    connect(Localizar1, &QAction::triggered, this,
-            [this] { guarded([this] { Localizar1Click(); }); });
     connect(b_SelecionarTodos, &QToolButton::clicked, this,
             [this] { guarded([this] { b_SelecionarTodosClick(); }); });
     connect(b_DesmarcarTodos, &QToolButton::clicked, this,
@@ -278,15 +254,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
 }
 
 void TF_PesquisaGlobal5Report::retranslateUi() {
-    setWindowTitle(tr("Pesquisa "));
-    B_OK->setText(tr("&OK"));
-    B_Cancela->setText(tr("&Cancela"));
-    B_Tabela->setText(tr("&Tabela"));
+    retranslateToolBar();
     B_Localiza->setText(tr("&Localizar"));
     B_Localiza->setToolTip(tr("Localiza um registro"));
     Pesquisar1->setText(tr("&Localizar"));
-    OK1->setText(tr("OK"));
-    Cancela1->setText(tr("Cancela"));
     Localizar1->setText(tr("Localizar"));
     chkAtivos->setText(tr("Ativos"));
     chkInativos->setText(tr("Inativos"));
@@ -301,7 +272,7 @@ void TF_PesquisaGlobal5Report::LimparParametros() { parametrosPesquisa = TParame
 std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
     const TParametrosPesquisa request = parametrosPesquisa;
     ResetsRequest resets{this};
-    if (isVisible()) throw std::logic_error("A pesquisa já está aberta.");
+    requireHidden();
     try {
         return run(request);
     } catch (...) {
@@ -326,9 +297,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::run(const TParametrosPesqui
 
     // MontarSQLBase.
     openWith(wrapped("SELECT T.*  FROM (", request.Sql, ") T "));
-    B_Localiza->show();
-    Panel1->show();
-    Pesquisar1->setEnabled(true);
+    showSearchPanel(B_Localiza, true);
 
     // The caller's names are columns of the statement, or the request fails here.
     if (!activeName.empty()) {
@@ -369,8 +338,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::run(const TParametrosPesqui
     selectPosition(ComboBox2, request.DefaultOperator);
     Tag = 1;
 
-    int answer = QDialog::Rejected;
-    if (!runModal(answer) || answer != QDialog::Accepted) return std::nullopt;
+    if (!runAccepted()) return std::nullopt;
     return resultList(request);
 }
 
@@ -398,11 +366,6 @@ QStringList TF_PesquisaGlobal5Report::resultList(const TParametrosPesquisa& requ
 
 void TF_PesquisaGlobal5Report::QueryAfterOpen() {
     for (int c = 0; c < Query.fieldCount(); ++c) cxGrid1->setColumnHidden(c, c == activeColumn_);
-}
-
-void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event) {
-    search::PredicateSearchDialog::showEvent(event);
-    if (!event->spontaneous()) guarded([this] { FormShow(); });
 }
 
 void TF_PesquisaGlobal5Report::FormShow() {
@@ -438,12 +401,8 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick() {
                 (chkAtivos->isChecked() ? " = 1 " : " = 0 ");
     }
     searchWithFilter(extra);
-    if (showing_ || model()->rowCount() == 0) return;
-    if (model()->fetchUpTo(2) >= 2) {
-        selectFirstRow();
-        return;
-    }
-    B_OK->click();
+    // The first search shows what it finds, a single row included.
+    if (!showing_) acceptSoleRow();
 }
 
 void TF_PesquisaGlobal5Report::Localizar1Click() {

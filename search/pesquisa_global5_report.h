@@ -70,10 +70,10 @@ public:
     QToolButton* b_DesmarcarTodos = nullptr;
     QToolButton* b_InverterSelecao = nullptr;
 
-    void FormShow();
+    void FormShow() override;
     void B_LocalizaClick();
     void Word_SearchChange();
-    void Localizar1Click();
+    void Localizar1Click() override;
     void b_SelecionarTodosClick();
     void b_DesmarcarTodosClick();
     void b_InverterSelecaoClick();
@@ -92,7 +92,6 @@ public:
     int selColumn() const { return selColumn_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void retranslateUi() override;
     void QueryAfterOpen() override;
     void gridDoubleClick() override;

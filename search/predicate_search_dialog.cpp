@@ -1,11 +1,15 @@
 #include "search/predicate_search_dialog.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTableView>
+#include <QToolButton>
 #include <stdexcept>
 
 #include "engine/name_compare.h"
@@ -14,9 +18,24 @@
 
 namespace search {
 
+namespace {
+
+QStringList operatorList(bool containsFirst) {
+    QStringList matches{QT_TRANSLATE_NOOP("search::PredicateSearchDialog", "Iniciado"),
+                        QT_TRANSLATE_NOOP("search::PredicateSearchDialog", "Finalizado")};
+    const QString contains = QT_TRANSLATE_NOOP("search::PredicateSearchDialog", "Contendo");
+    if (containsFirst)
+        matches.prepend(contains);
+    else
+        matches.append(contains);
+    return matches + QStringList{"=", "<", "<=", ">", ">=", "<>"};
+}
+
+}  // namespace
+
 PredicateSearchDialog::PredicateSearchDialog(QWidget* parent, const QString& objectName,
-                                             QStringList operators)
-    : SearchDialog(parent, objectName), operators_(std::move(operators)) {}
+                                             FirstMatch first)
+    : SearchDialog(parent, objectName), operators_(operatorList(first == FirstMatch::Contendo)) {}
 
 void PredicateSearchDialog::buildFilterControls(bool boldOperators) {
     Panel1 = new QFrame(this);
@@ -57,6 +76,15 @@ void PredicateSearchDialog::buildFilterControls(bool boldOperators) {
     Localizar1->setShortcut(Qt::Key_Return);
 }
 
+void PredicateSearchDialog::buildMenus(const std::function<void()>& search, QWidget* filterArea) {
+    buildGridMenu(search);
+    setPopupMenu(this, PopupMenu1);
+    setPopupMenu(grid(), PopupMenu1);
+    setPopupMenu(filterArea, PopupMenu2);
+    connect(Localizar1, &QAction::triggered, this,
+            [this] { guarded([this] { Localizar1Click(); }); });
+}
+
 void PredicateSearchDialog::retranslateFilter() {
     RadioMaiuscula->setText(tr("&Maiúsculas"));
     RadioMinuscula->setText(tr("Mi&núsculas"));
@@ -87,6 +115,17 @@ std::vector<std::string> PredicateSearchDialog::wrapped(const std::string& head,
     return {head, sql.toStdString(), tail, std::string(kWhereMarker), std::string(kOrderMarker)};
 }
 
+void PredicateSearchDialog::openCallerStatement(const QString& sql, int resultField) {
+    openWith(wrapped("SELECT * FROM (", sql, ")"));
+    requirePosition(resultField, Query.fieldCount(), "A coluna de resultado");
+}
+
+void PredicateSearchDialog::showSearchPanel(QAbstractButton* searchButton, bool wordSearch) {
+    searchButton->setVisible(wordSearch);
+    Panel1->setVisible(wordSearch);
+    Pesquisar1->setEnabled(wordSearch);
+}
+
 void PredicateSearchDialog::fillColumns(const std::vector<int>& skip) {
     ComboBox1->clear();
     for (int i = 0; i < Query.fieldCount(); ++i)
@@ -109,6 +148,16 @@ void PredicateSearchDialog::searchWithFilter(const std::string& extra) {
     openWith(withCondition(Query.sql(), condition),
              [&] { Query.paramByName(SearchCondition::kParam).setText(bound); });
     selectFirstRow();
+}
+
+void PredicateSearchDialog::acceptSoleRow() {
+    // Two rows are enough to know there are several.
+    if (model()->rowCount() == 0) return;
+    if (model()->fetchUpTo(2) >= 2) {
+        selectFirstRow();
+        return;
+    }
+    B_OK->click();
 }
 
 void PredicateSearchDialog::sortByColumn(int column) {

@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QFrame;
+class QAbstractButton;
 class QLineEdit;
 class QRadioButton;
 
@@ -36,25 +37,39 @@ public:
     Comparison Predicado(const QString& operador, const QString& valor) const;
     LetterCase letterCase() const;
 
+    // The filter's Enter (Localizar1).
+    virtual void Localizar1Click() = 0;
+
 protected:
-    // `operators`: the comparison names in the order ComboBox2 lists them.
-    PredicateSearchDialog(QWidget* parent, const QString& objectName, QStringList operators);
+    // Which text match ComboBox2 lists first; the two others follow, then the other comparisons.
+    enum class FirstMatch { Contendo, Iniciado };
+    PredicateSearchDialog(QWidget* parent, const QString& objectName, FirstMatch first);
 
     // Creates Panel1 and its controls, unplaced.
     void buildFilterControls(bool boldOperators);
     void retranslateFilter();
+    // The grid menu (PopupMenu1, `search` behind its search entry) on the window and the grid,
+    // PopupMenu2 on `filterArea`.
+    void buildMenus(const std::function<void()>& search, QWidget* filterArea);
     void changeEvent(QEvent* event) override;
     virtual void retranslateUi() = 0;
 
     // The caller's statement wrapped between `head` and `tail`, then the two markers.
     static std::vector<std::string> wrapped(const std::string& head, const QString& sql,
                                             const std::string& tail);
+    // Opens the caller's statement (wrapped) and checks that it has column `resultField`.
+    void openCallerStatement(const QString& sql, int resultField);
+    // Shows or hides the search panel and its button, and enables the search shortcut to match.
+    void showSearchPanel(QAbstractButton* searchButton, bool wordSearch);
     // ComboBox1 gets the statement's columns but `skip` (indexes of fields).
     void fillColumns(const std::vector<int>& skip = {});
     // Selects entry `position` (from 1) of a list; none when it is out of range.
     static void selectPosition(QComboBox* box, int position);
     // Replaces the condition with the filter's (plus `extra`, appended to it) and opens.
     void searchWithFilter(const std::string& extra = {});
+    // After a search: exactly one row found is the answer (OK is pressed); with several the
+    // first becomes current.
+    void acceptSoleRow();
     // Orders by the column of the grid: the line after the ORDER BY marker.
     void sortByColumn(int column);
     // The field whose name is `name` (exactly, else ignoring case); throws std::invalid_argument

@@ -1,26 +1,22 @@
 #include "search/search_dialog.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QShowEvent>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "base/exception_guard.h"
+#include "forms/window_look.h"
 #include "search/query_table_model.h"
 
 namespace search {
-
-namespace {
-
-const QColor navy(0, 0, 128);
-
-}  // namespace
 
 SearchDialog::SearchDialog(QWidget* parent, const QString& objectName) : QDialog(parent) {
     setObjectName(objectName);
@@ -38,10 +34,6 @@ void SearchDialog::guarded(const std::function<void()>& handler) {
     base::ExceptionGuard::run(handler);
 }
 
-SearchDialog::WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-
-SearchDialog::WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
-
 int SearchDialog::currentRow() const {
     if (!grid_ || !grid_->currentIndex().isValid()) return -1;
     return grid_->currentIndex().row();
@@ -53,16 +45,14 @@ QToolButton* SearchDialog::toolButton(const QString& name, int width) {
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setFixedSize(width, 26);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    QPalette pal = b->palette();
-    pal.setColor(QPalette::ButtonText, navy);
-    b->setPalette(pal);
+    forms::setNavyCaption(b);
     return b;
 }
 
-void SearchDialog::buildToolBar(QVBoxLayout* root, int buttonWidth) {
+QVBoxLayout* SearchDialog::buildToolBar(int buttonWidth) {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
     Panel_ToolBar = new QFrame(this);
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
     Panel_ToolBar->setFixedHeight(37);
@@ -94,10 +84,28 @@ void SearchDialog::buildToolBar(QVBoxLayout* root, int buttonWidth) {
     toolBarLayout_->addWidget(divider);
     B_Tabela = toolButton(QStringLiteral("B_Tabela"), buttonWidth);
     B_Tabela->hide();
+    toolBarLayout_->addWidget(B_Tabela);
+    toolBarLayout_->addStretch();
     connect(B_OK, &QToolButton::clicked, this, [this] { guarded([this] { B_OKClick(); }); });
     connect(B_Cancela, &QToolButton::clicked, this,
             [this] { guarded([this] { B_CancelaClick(); }); });
     root->addWidget(Panel_ToolBar);
+    return root;
+}
+
+QToolButton* SearchDialog::addToolButton(const QString& name, int width) {
+    QToolButton* b = toolButton(name, width);
+    toolBarLayout_->insertWidget(toolBarLayout_->indexOf(B_Tabela), b);
+    return b;
+}
+
+void SearchDialog::retranslateToolBar() {
+    setWindowTitle(tr("Pesquisa "));
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    B_Tabela->setText(tr("&Tabela"));
+    OK1->setText(tr("OK"));
+    Cancela1->setText(tr("Cancela"));
 }
 
 QTableView* SearchDialog::buildGrid(const QString& name) {
@@ -258,6 +266,20 @@ void SearchDialog::selectFirstRow() {
         grid_->setCurrentIndex(model_->index(0, column));
     else
         grid_->setCurrentIndex({});
+}
+
+void SearchDialog::requireHidden() const {
+    if (isVisible()) throw std::logic_error("A pesquisa já está aberta.");
+}
+
+void SearchDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) guarded([this] { FormShow(); });
+}
+
+bool SearchDialog::runAccepted() {
+    int answer = QDialog::Rejected;
+    return runModal(answer) && answer == QDialog::Accepted;
 }
 
 bool SearchDialog::runModal(int& result) {

@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "engine/query.h"
+#include "forms/wait_cursor.h"
+#include "host/module_registry.h"
 
 class QAction;
 class QFrame;
 class QHBoxLayout;
 class QKeyEvent;
 class QMenu;
+class QShowEvent;
 class QTableView;
 class QToolButton;
 class QVBoxLayout;
@@ -22,6 +25,17 @@ class QVBoxLayout;
 namespace search {
 
 class QueryTableModel;
+
+// Registers `Dialog` as the long-lived dialog `which`: the instance the start-up creates is
+// kept in `instance`.
+template <class Dialog>
+void registerLongLived(host::LongLivedDialog which, QPointer<Dialog>& instance) {
+    host::ModuleRegistry::registerDialog(which, [&instance](QWidget* owner) -> QWidget* {
+        auto* dialog = new Dialog(owner);
+        instance = dialog;
+        return dialog;
+    });
+}
 
 // What the four search dialogs share: the white tool bar with OK and Cancel, the read-only grid
 // on the query `Query` (alias Data_Base) whose rows stream in as the user scrolls, the pop-up
@@ -57,11 +71,12 @@ protected:
     // Runs a handler: an escaping exception goes to the module's exception handler.
     static void guarded(const std::function<void()>& handler);
 
-    // The tool bar (top of `root`): OK and Cancel of the given size, a divider, then what the
-    // dialog adds through `toolBarLayout()`.
-    void buildToolBar(QVBoxLayout* root, int buttonWidth);
-    QHBoxLayout* toolBarLayout() const { return toolBarLayout_; }
-    QToolButton* toolButton(const QString& name, int width);
+    // The window's column, the tool bar on top: OK and Cancel of the given size, a divider, then
+    // the buttons `addToolButton` adds, then B_Tabela (hidden).
+    QVBoxLayout* buildToolBar(int buttonWidth);
+    QToolButton* addToolButton(const QString& name, int width);
+    // The captions every search dialog shares: title, tool bar and grid menu.
+    void retranslateToolBar();
     // The grid, on the model of `Query`.
     QTableView* buildGrid(const QString& name);
     // The grid's menu: Pesquisar1 (F3), a separator, OK1 (Enter), Cancela1 (Esc).
@@ -90,9 +105,16 @@ protected:
     private:
         QPointer<SearchDialog> dialog_;
     };
+    // Open on a dialog already showing is a caller's fault; its query is left alone.
+    void requireHidden() const;
     // Runs the modal loop. False when the dialog was destroyed during it (LibExit while it was
     // open): nothing of it may be touched any more and Open returns nothing.
     bool runModal(int& result);
+    // Runs the modal loop: true when the user accepted (and the dialog still exists).
+    bool runAccepted();
+    // Runs, through the guard, each time the dialog is shown by its caller.
+    virtual void FormShow() {}
+    void showEvent(QShowEvent* event) override;
     // Runs after every opening of the query, once the grid has its columns.
     virtual void QueryAfterOpen() {}
     // Sizes the grid's columns to their titles and first rows when the statement's columns are
@@ -112,15 +134,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Shows the hourglass until the end of the scope.
-    class WaitCursor {
-    public:
-        WaitCursor();
-        ~WaitCursor();
-        WaitCursor(const WaitCursor&) = delete;
-        WaitCursor& operator=(const WaitCursor&) = delete;
-    };
+    using WaitCursor = forms::WaitCursor;
 
 private:
+    QToolButton* toolButton(const QString& name, int width);
     bool dispatchShortcut(QWidget* from, QKeyEvent* key);
     void showMenu(QWidget* widget, const QPoint& pos);
 
