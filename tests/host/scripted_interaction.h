@@ -6,16 +6,12 @@
 
 #include "base/silent_interaction.h"
 #include "base/user_interaction.h"
+#include "tests/common/scoped_interaction.h"
 
 // Records every message the code under test shows and answers with a fixed button.
 class ScriptedInteraction : public base::SilentInteraction {
 public:
-    struct Shown {
-        MessageKind kind;
-        QString title;
-        QString text;
-        int buttons;
-    };
+    using Shown = ShownMessage;
 
     Button message(QWidget*, MessageKind kind, const QString& title, const QString& text,
                    int buttons) override {
@@ -26,17 +22,8 @@ public:
     std::shared_ptr<std::vector<Shown>> shown = std::make_shared<std::vector<Shown>>();
 };
 
-// Installs a scripted interaction for the scope of a test.
-class ScriptedScope {
+// Installs a scripted interaction for the scope of a test; `shown` outlives it.
+class ScriptedScope : public ScopedInteraction<ScriptedInteraction> {
 public:
-    ScriptedScope() {
-        auto s = std::make_unique<ScriptedInteraction>();
-        shown = s->shown;
-        previous_ = base::UserInteraction::install(std::move(s));
-    }
-    ~ScriptedScope() { base::UserInteraction::install(std::move(previous_)); }
-    std::shared_ptr<std::vector<ScriptedInteraction::Shown>> shown;
-
-private:
-    std::unique_ptr<base::UserInteraction> previous_;
+    std::shared_ptr<std::vector<ShownMessage>> shown = dialogs->shown;
 };

@@ -14,6 +14,7 @@
 #include "engine/database.h"
 #include "engine/driver.h"
 #include "engine/value.h"
+#include "tests/common/scoped_interaction.h"
 #include "tests/engine/scratch_database.h"
 
 // A scratch database behind the alias Data_Base (the alias every dialog's query names), in the
@@ -49,30 +50,24 @@ private:
 // The dialog seam of the tests: records every message and answers OK.
 class RecordingInteraction : public base::SilentInteraction {
 public:
-    struct Shown {
-        MessageKind kind;
-        QString text;
-        QString title;
-    };
+    using Shown = ShownMessage;
     Button message(QWidget*, MessageKind kind, const QString& title, const QString& text,
-                   int) override {
-        shown->push_back({kind, text, title});
+                   int buttons) override {
+        shown->push_back({kind, title, text, buttons});
         return Button::Ok;
     }
 
     std::shared_ptr<std::vector<Shown>> shown = std::make_shared<std::vector<Shown>>();
 };
 
-class RecordedMessages {
+// Installs a RecordingInteraction for the scope of a test.
+class RecordedMessages : public ScopedInteraction<RecordingInteraction> {
 public:
-    RecordedMessages();
-    ~RecordedMessages();
-    const std::vector<RecordingInteraction::Shown>& list() const { return *shown_; }
-    QStringList texts() const;
+    const std::vector<ShownMessage>& list() const { return *shown_; }
+    QStringList texts() const { return textsOf(*shown_); }
 
 private:
-    std::shared_ptr<std::vector<RecordingInteraction::Shown>> shown_;
-    std::unique_ptr<base::UserInteraction> previous_;
+    std::shared_ptr<std::vector<ShownMessage>> shown_ = dialogs->shown;
 };
 
 // Types `text` into `edit` key by key (characters without a key of their own are inserted).
