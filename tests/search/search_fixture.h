@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "base/silent_interaction.h"
 #include "base/user_interaction.h"
 #include "engine/database.h"
 #include "engine/driver.h"
@@ -47,21 +46,8 @@ private:
     std::unique_ptr<engine::Database> db_;
 };
 
-// The dialog seam of the tests: records every message and answers OK.
-class RecordingInteraction : public base::SilentInteraction {
-public:
-    using Shown = ShownMessage;
-    Button message(QWidget*, MessageKind kind, const QString& title, const QString& text,
-                   int buttons) override {
-        shown->push_back({kind, title, text, buttons});
-        return Button::Ok;
-    }
-
-    std::shared_ptr<std::vector<Shown>> shown = std::make_shared<std::vector<Shown>>();
-};
-
-// Installs a RecordingInteraction for the scope of a test.
-class RecordedMessages : public ScopedInteraction<RecordingInteraction> {
+// Records the messages the code under test shows for the scope of a test.
+class RecordedMessages : public ScopedInteraction<MessageRecorder> {
 public:
     const std::vector<ShownMessage>& list() const { return *shown_; }
     QStringList texts() const { return textsOf(*shown_); }
