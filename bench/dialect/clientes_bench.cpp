@@ -16,11 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "demo/demo_database.h"
 #include "engine/sqlite/sqlite_connection.h"
 #include "engine/sqlite/sqlite_cursor.h"
-#include "engine/sqlite/sqlite_driver.h"
-#include "suite/settings_file.h"
 
 namespace {
 
@@ -129,14 +128,8 @@ int runClientesBench(const std::vector<int>& scales) {
         std::filesystem::create_directories(dir);
         const std::string path = (dir / "demo.db").string();
         demo::createDemoDatabase(path, scale, 42);
-        const auto settings = suite::readSettingsFor(path);
-        engine::ParamList params;
-        params.add("SERVER NAME", path);
-        params.add("USER NAME", settings->valueOr("USER NAME", ""));
-        params.add("PASSWORD", settings->valueOr("PASSWORD", ""));
-        engine::sqlite::SqliteDriver driver;
-        auto connection = driver.connect(params);
-        auto& c = dynamic_cast<engine::sqlite::SqliteConnection&>(*connection);
+        auto connection = bench::connectToDemo(path);
+        auto& c = *connection;
         c.run("BEGIN TAVRO.SET_NLS_PARAMETERS; END;");
         const double day = std::floor(c.now());
         const std::vector<engine::BoundParam> bound = {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/database.h"
 #include "engine/query.h"
 #include "engine/session.h"
@@ -22,13 +23,6 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
-void must(int rc, sqlite3* db) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,36 +31,18 @@ int main(int argc, char** argv) {
     if (!mkdtemp(dir)) return 1;
     const std::string path = std::string(dir) + "/bench.db";
 
-    {  // Build the data once with the C API.
-        sqlite3* db = nullptr;
-        must(sqlite3_open(path.c_str(), &db), db);
-        must(
-            sqlite3_exec(db, "create table big (id number, name varchar2(20), amount number(15,2))",
-                         nullptr, nullptr, nullptr),
-            db);
-        must(sqlite3_exec(db, "begin", nullptr, nullptr, nullptr), db);
-        sqlite3_stmt* ins = nullptr;
-        must(sqlite3_prepare_v2(db, "insert into big values (?, ?, ?)", -1, &ins, nullptr), db);
-        for (int i = 0; i < rows; ++i) {
-            sqlite3_bind_int(ins, 1, i);
-            const std::string name = "name " + std::to_string(i % 1000);
-            sqlite3_bind_text(ins, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(ins, 3, i * 0.25);
-            must(sqlite3_step(ins), db);
-            sqlite3_reset(ins);
-        }
-        sqlite3_finalize(ins);
-        must(sqlite3_exec(db, "commit", nullptr, nullptr, nullptr), db);
-        sqlite3_close(db);
-    }
+    // Build the data once with the C API.
+    bench::fillTable(path, "create table big (id number, name varchar2(20), amount number(15,2))",
+                     "insert into big values (?, ?, ?)", 0, rows,
+                     [](int i) { return "name " + std::to_string(i % 1000); });
     const char* sql = "select id, name, amount from big";
 
     // Direct: the same rows, the same values taken out of each column.
     auto direct = [&](double& sum, std::size_t& chars) {
         sqlite3* db = nullptr;
-        must(sqlite3_open(path.c_str(), &db), db);
+        bench::must(sqlite3_open(path.c_str(), &db), db);
         sqlite3_stmt* st = nullptr;
-        must(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), db);
+        bench::must(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), db);
         while (sqlite3_step(st) == SQLITE_ROW) {
             sum += sqlite3_column_double(st, 0) + sqlite3_column_double(st, 2);
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));

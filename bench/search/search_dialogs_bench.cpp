@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/database.h"
 #include "engine/query.h"
 #include "search/pesquisa_global.h"
@@ -43,34 +44,11 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-void must(int rc, sqlite3* db) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
-
 void buildTable(const std::string& path, int rows) {
-    sqlite3* db = nullptr;
-    must(sqlite3_open(path.c_str(), &db), db);
-    must(sqlite3_exec(db,
-                      "create table grande (id number(10), nome varchar2(40), valor number(15,2))",
-                      nullptr, nullptr, nullptr),
-         db);
-    must(sqlite3_exec(db, "begin", nullptr, nullptr, nullptr), db);
-    sqlite3_stmt* ins = nullptr;
-    must(sqlite3_prepare_v2(db, "insert into grande values (?, ?, ?)", -1, &ins, nullptr), db);
-    for (int i = 1; i <= rows; ++i) {
-        sqlite3_bind_int(ins, 1, i);
-        const std::string name = "NOME " + std::to_string(i);
-        sqlite3_bind_text(ins, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(ins, 3, i * 0.25);
-        must(sqlite3_step(ins), db);
-        sqlite3_reset(ins);
-    }
-    sqlite3_finalize(ins);
-    must(sqlite3_exec(db, "commit", nullptr, nullptr, nullptr), db);
-    sqlite3_close(db);
+    bench::fillTable(path,
+                     "create table grande (id number(10), nome varchar2(40), valor number(15,2))",
+                     "insert into grande values (?, ?, ?)", 1, rows,
+                     [](int i) { return "NOME " + std::to_string(i); });
 }
 
 // The statement a dialog's query holds, with its parameters' values.

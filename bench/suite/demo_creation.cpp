@@ -15,11 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/param_list.h"
-#include "engine/sqlite/sqlite_connection.h"
-#include "engine/sqlite/sqlite_driver.h"
+#include "bench/bench_support.h"
 #include "demo/demo_database.h"
-#include "suite/settings_file.h"
 #include "tests/dialect/module_statements.h"
 
 namespace {
@@ -42,14 +39,8 @@ int createIn(const std::string& dir, int scale) {
 
 // Runs the balance sheet and the income statement's queries at the demo's last day.
 void timeStatements(const std::string& path, double& balance, double& income) {
-    const auto settings = suite::readSettingsFor(path);
-    engine::ParamList params;
-    params.add("SERVER NAME", path);
-    params.add("USER NAME", settings->valueOr("USER NAME", ""));
-    params.add("PASSWORD", settings->valueOr("PASSWORD", ""));
-    engine::sqlite::SqliteDriver driver;
-    auto connection = driver.connect(params);
-    auto& c = dynamic_cast<engine::sqlite::SqliteConnection&>(*connection);
+    const auto connection = bench::connectToDemo(path);
+    auto& c = *connection;
     const double today = std::floor(c.now());
     const std::vector<engine::BoundParam> bound = {
         {"DATA_BASE", engine::Value::fromDateTime(today)},

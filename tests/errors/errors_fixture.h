@@ -18,6 +18,7 @@
 #include "engine/date_time.h"
 #include "engine/sqlite/sqlite_connection.h"
 #include "suite_database.h"
+#include "tests/common/scoped_interaction.h"
 
 namespace errors_test {
 
@@ -25,16 +26,13 @@ namespace errors_test {
 // file (or is cancelled).
 class PrintingDialogs : public base::SilentInteraction {
 public:
-    struct Shown {
-        MessageKind kind;
-        QString text;
-    };
-    std::vector<Shown> messages;
+    std::vector<ShownMessage> messages;
     QString pdfFile;  // empty: the print dialog is cancelled
     int printDialogs = 0;
 
-    Button message(QWidget*, MessageKind kind, const QString&, const QString& text, int) override {
-        messages.push_back({kind, text});
+    Button message(QWidget*, MessageKind kind, const QString& title, const QString& text,
+                   int buttons) override {
+        messages.push_back({kind, title, text, buttons});
         return Button::Ok;
     }
     bool printDialog(QWidget*, QPrinter& printer, int, int, bool) override {
@@ -46,19 +44,7 @@ public:
     }
 };
 
-class ScopedPrintingDialogs {
-public:
-    ScopedPrintingDialogs() {
-        auto d = std::make_unique<PrintingDialogs>();
-        dialogs = d.get();
-        previous_ = base::UserInteraction::install(std::move(d));
-    }
-    ~ScopedPrintingDialogs() { base::UserInteraction::install(std::move(previous_)); }
-    PrintingDialogs* dialogs;
-
-private:
-    std::unique_ptr<base::UserInteraction> previous_;
-};
+using ScopedPrintingDialogs = ScopedInteraction<PrintingDialogs>;
 
 // Runs `act` once `window()` is visible, from inside whatever modal loop shows it; stops
 // watching when it goes out of scope.

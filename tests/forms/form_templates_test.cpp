@@ -14,8 +14,6 @@
 #include <vector>
 
 #include "../report/report_fixtures.h"
-#include "base/abort.h"
-#include "base/exception_guard.h"
 #include "engine/query.h"
 #include "forms/consult_form5.h"
 #include "forms/data_grid.h"
@@ -23,29 +21,9 @@
 #include "forms/query_model.h"
 #include "forms/single_form5.h"
 #include "recording_dialogs.h"
+#include "recording_guard.h"
 
 namespace {
-
-// What reached the module's exception handler.
-class RecordingGuard {
-public:
-    RecordingGuard() {
-        previous_ = base::ExceptionGuard::install([this](std::exception_ptr error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const base::Abort&) {
-                seen.push_back("abort");
-            } catch (const std::exception& e) {
-                seen.push_back(e.what());
-            }
-        });
-    }
-    ~RecordingGuard() { base::ExceptionGuard::install(std::move(previous_)); }
-    std::vector<std::string> seen;
-
-private:
-    base::ExceptionGuard::Handler previous_;
-};
 
 // A consultation screen as a descendant builds one: an edit, a memo and a grid over a query
 // below the toolbar strip, its own close and search handlers calling the template's first.

@@ -11,26 +11,33 @@
 #include <map>
 #include <vector>
 
-// Opens a workbook in LibreOffice without a window and returns its first sheet as CSV lines,
-// the cells as LibreOffice shows them (C locale: '.' decimals), or an empty list when it could
-// not. hasLibreOffice() tells whether it is installed. `workDir` holds the converted file and
-// a private LibreOffice profile, so runs at the same time do not meet.
 inline bool hasLibreOffice() { return !QStandardPaths::findExecutable("soffice").isEmpty(); }
 
-inline QStringList libreOfficeCsv(const QString& workbook, const QString& workDir) {
+// Converts `workbook` with LibreOffice's CSV filter and `options`, without a window; false when
+// it did not finish or failed. `workDir` holds the converted files and a private LibreOffice
+// profile, so runs at the same time do not meet.
+inline bool convertWithLibreOffice(const QString& workbook, const QString& workDir,
+                                   const QString& options) {
     QProcess soffice;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LANG", "C.UTF-8");
     env.insert("LC_ALL", "C.UTF-8");
     soffice.setProcessEnvironment(env);
     soffice.setWorkingDirectory(workDir);
-    // Comma-separated, double quotes, UTF-8, cells as shown.
     soffice.start("soffice",
                   {"-env:UserInstallation=" + QUrl::fromLocalFile(workDir + "/profile").toString(),
-                   "--headless", "--convert-to",
-                   "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true", "--outdir",
-                   workDir, workbook});
-    if (!soffice.waitForFinished(180000) || soffice.exitCode() != 0) return {};
+                   "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):" + options,
+                   "--outdir", workDir, workbook});
+    return soffice.waitForFinished(180000) && soffice.exitCode() == 0;
+}
+
+// Comma-separated, double quotes, UTF-8, cells as shown.
+inline const char* const kLibreOfficeCsvOptions = "44,34,76,1,,0,false,true,true";
+
+// A workbook's first sheet as CSV lines, the cells as LibreOffice shows them (C locale: '.'
+// decimals), or an empty list when it could not.
+inline QStringList libreOfficeCsv(const QString& workbook, const QString& workDir) {
+    if (!convertWithLibreOffice(workbook, workDir, kLibreOfficeCsvOptions)) return {};
     QFile csv(QDir(workDir).filePath(QFileInfo(workbook).completeBaseName() + ".csv"));
     if (!csv.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -41,20 +48,10 @@ inline QStringList libreOfficeCsv(const QString& workbook, const QString& workDi
 inline std::map<QString, std::vector<QStringList>> libreOfficeSheets(const QString& workbook,
                                                                      const QString& workDir) {
     std::map<QString, std::vector<QStringList>> sheets;
-    QProcess soffice;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LANG", "C.UTF-8");
-    env.insert("LC_ALL", "C.UTF-8");
-    soffice.setProcessEnvironment(env);
-    soffice.setWorkingDirectory(workDir);
     // As above, and every sheet into a file of its own ("<name>-<sheet>.csv").
-    soffice.start("soffice",
-                  {"-env:UserInstallation=" + QUrl::fromLocalFile(workDir + "/profile").toString(),
-                   "--headless", "--convert-to",
-                   "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,"
-                   "false,false,-1",
-                   "--outdir", workDir, workbook});
-    if (!soffice.waitForFinished(180000) || soffice.exitCode() != 0) return sheets;
+    if (!convertWithLibreOffice(workbook, workDir,
+                                QString(kLibreOfficeCsvOptions) + ",false,false,-1"))
+        return sheets;
     const QString prefix = QFileInfo(workbook).completeBaseName() + "-";
     for (const QFileInfo& file : QDir(workDir).entryInfoList({prefix + "*.csv"}, QDir::Files)) {
         QFile csv(file.filePath());

@@ -18,9 +18,9 @@
 #include <QTreeWidget>
 
 #include "../report/report_fixtures.h"
-#include "base/exception_guard.h"
 #include "forms/num_edit.h"
 #include "recording_dialogs.h"
+#include "recording_guard.h"
 #include "report/report_model.h"
 #include "report/report_viewer.h"
 
@@ -191,19 +191,11 @@ TEST_F(PreviewTest, LeavingThePageFieldGoesToThePage) {
 
 TEST_F(PreviewTest, APageNumberTooLargeForAnIntegerGoesToTheExceptionHandler) {
     showPreview();
-    std::vector<std::string> errors;
-    auto previous = base::ExceptionGuard::install([&](std::exception_ptr e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const std::exception& ex) {
-            errors.push_back(ex.what());
-        }
-    });
+    RecordingGuard guard;
     typeInPageField("99999999999");
     QTest::keyClick(preview->NumEdit1, Qt::Key_Return);
-    base::ExceptionGuard::install(previous);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("99999999999"), std::string::npos);
+    ASSERT_EQ(guard.seen.size(), 1u);
+    EXPECT_NE(guard.seen[0].find("99999999999"), std::string::npos);
     EXPECT_TRUE(preview->isVisible()) << "the window stays open";
     EXPECT_EQ(page(), 1);
 }

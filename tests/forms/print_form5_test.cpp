@@ -16,35 +16,14 @@
 
 #include "../report/report_fixtures.h"
 #include "base/abort.h"
-#include "base/exception_guard.h"
 #include "forms/data_grid.h"
 #include "forms/preview.h"
 #include "recording_dialogs.h"
+#include "recording_guard.h"
 #include "report/report_model.h"
 #include "report/report_viewer.h"
 
 namespace {
-
-// What reached the module's exception handler: "abort" for the silent abort, else the message.
-class RecordingGuard {
-public:
-    RecordingGuard() {
-        previous_ = base::ExceptionGuard::install([this](std::exception_ptr error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const base::Abort&) {
-                seen.push_back("abort");
-            } catch (const std::exception& e) {
-                seen.push_back(e.what());
-            }
-        });
-    }
-    ~RecordingGuard() { base::ExceptionGuard::install(std::move(previous_)); }
-    std::vector<std::string> seen;
-
-private:
-    base::ExceptionGuard::Handler previous_;
-};
 
 // A report form as the statements build theirs: its run routine on both buttons, told apart by
 // the sender; a date-like edit, a memo and a grid below the toolbar.

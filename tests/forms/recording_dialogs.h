@@ -4,6 +4,7 @@
 
 #include "base/silent_interaction.h"
 #include "base/user_interaction.h"
+#include "tests/common/scoped_interaction.h"
 
 // The dialog seam of the tests: counts beeps and print dialogs, answers as scripted.
 class RecordingDialogs : public base::SilentInteraction {
@@ -22,17 +23,4 @@ public:
     void beep() override { ++beeps; }
 };
 
-// Installs a RecordingDialogs for the scope of a test.
-class ScopedDialogs {
-public:
-    ScopedDialogs() {
-        auto d = std::make_unique<RecordingDialogs>();
-        dialogs = d.get();
-        previous_ = base::UserInteraction::install(std::move(d));
-    }
-    ~ScopedDialogs() { base::UserInteraction::install(std::move(previous_)); }
-    RecordingDialogs* dialogs;
-
-private:
-    std::unique_ptr<base::UserInteraction> previous_;
-};
+using ScopedDialogs = ScopedInteraction<RecordingDialogs>;

@@ -8,18 +8,14 @@
 
 #include "base/silent_interaction.h"
 #include "base/user_interaction.h"
+#include "tests/common/scoped_interaction.h"
 
 // The dialog seam of the export tests: records every message and launch, answers questions
 // from a script (No when the script has run out), and starts only the programs it is told are
 // installed.
 class ScriptedDialogs : public base::SilentInteraction {
 public:
-    struct Shown {
-        MessageKind kind;
-        QString title;
-        QString text;
-        int buttons;
-    };
+    using Shown = ShownMessage;
     struct Launched {
         QString program;
         QStringList arguments;
@@ -51,26 +47,7 @@ public:
         launched.push_back({program, arguments});
         return installed.contains(program);
     }
-    QStringList texts() const {
-        QStringList out;
-        for (const Shown& s : shown) out << s.text;
-        return out;
-    }
+    QStringList texts() const { return textsOf(shown); }
 };
 
-// Installs a ScriptedDialogs for the scope of a test.
-class ScopedScript {
-public:
-    ScopedScript() {
-        auto d = std::make_unique<ScriptedDialogs>();
-        dialogs = d.get();
-        previous_ = base::UserInteraction::install(std::move(d));
-    }
-    ~ScopedScript() { base::UserInteraction::install(std::move(previous_)); }
-    ScopedScript(const ScopedScript&) = delete;
-    ScopedScript& operator=(const ScopedScript&) = delete;
-    ScriptedDialogs* dialogs;
-
-private:
-    std::unique_ptr<base::UserInteraction> previous_;
-};
+using ScopedScript = ScopedInteraction<ScriptedDialogs>;

@@ -10,17 +10,6 @@
 #include "suite/password_hash.h"
 #include "suite/schema.h"
 
-namespace {
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    return out + "'";
-}
-}  // namespace
-
 SuiteDatabase::SuiteDatabase() {
     static std::atomic<int> counter{0};
     dir_ = std::filesystem::path(::testing::TempDir()) /
@@ -36,13 +25,15 @@ SuiteDatabase::SuiteDatabase() {
         "SQLITE", engine::ParamList::fromText("SERVER NAME=" + path_ + "\nCREATE=TRUE"));
     auto& connection = dynamic_cast<engine::sqlite::SqliteConnection&>(scratch->connection());
     suite::Schema::create(connection);
-    connection.execRaw("INSERT INTO \"tavro.usuario\" (login, nome, senha_hash, ativo) VALUES (" +
-                       quoted(kUser) + ", 'Teste', " +
-                       quoted(suite::PasswordHash::make(password_, 1000)) + ", 1)");
-    connection.execRaw("INSERT INTO \"tavro.papel\" (nome, senha_hash) VALUES ('TAVRO_USER', " +
-                       quoted(suite::PasswordHash::make(rolePassword_, 1000)) + ")");
-    connection.execRaw("INSERT INTO \"tavro.usuario_papel\" (login, papel) VALUES (" +
-                       quoted(kUser) + ", 'TAVRO_USER')");
+    const engine::Value login = engine::Value::fromText(kUser);
+    connection.run(
+        "INSERT INTO tavro.usuario (login, nome, senha_hash, ativo) VALUES (:l, 'Teste', :h, 1)",
+        {{"L", login}, {"H", engine::Value::fromText(suite::PasswordHash::make(password_, 1000))}});
+    connection.run(
+        "INSERT INTO tavro.papel (nome, senha_hash) VALUES ('TAVRO_USER', :h)",
+        {{"H", engine::Value::fromText(suite::PasswordHash::make(rolePassword_, 1000))}});
+    connection.run("INSERT INTO tavro.usuario_papel (login, papel) VALUES (:l, 'TAVRO_USER')",
+                   {{"L", login}});
     session.close(scratch);
 
     handle_ = session.open(

@@ -23,6 +23,7 @@
 #include "report/report_runner.h"
 #include "report/report_viewer.h"
 #include "report_fixtures.h"
+#include "tests/common/scoped_interaction.h"
 
 using namespace report;
 using testing_report::VectorPipeline;
@@ -321,9 +322,8 @@ TEST(Devices, PrinterHonoursPageRangeCopiesAndCancel) {
     QTemporaryDir dir;
     const QString file = dir.filePath("printed.pdf");
 
-    auto dialogs = std::make_unique<ScriptedDialogs>();
-    ScriptedDialogs* d = dialogs.get();
-    auto previous = base::UserInteraction::install(std::move(dialogs));
+    ScopedInteraction<ScriptedDialogs> seam;
+    ScriptedDialogs* d = seam.dialogs;
 
     struct Case {
         int from, to, copies;
@@ -356,7 +356,6 @@ TEST(Devices, PrinterHonoursPageRangeCopiesAndCancel) {
             << c.from << "-" << c.to << " x" << c.copies;
     }
     EXPECT_TRUE(d->lastAllowFile);
-    base::UserInteraction::install(std::move(previous));
 }
 
 TEST(Devices, TheReportChoosesItsDeviceByName) {

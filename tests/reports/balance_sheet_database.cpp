@@ -12,15 +12,6 @@
 
 namespace {
 
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    return out + "'";
-}
-
 // What every case shares: two companies the user sees and a third one hidden, the national
 // currency (1) and the dollar (2) with two quotes, one customer and supplier, the kinds of
 // titles and the advance occurrence of the companies (15).
@@ -66,10 +57,11 @@ BalanceSheetDatabase::BalanceSheetDatabase(bool withAlias) {
     {
         auto& connection = dynamic_cast<engine::sqlite::SqliteConnection&>(scratch->connection());
         suite::Schema::create(connection);
-        connection.execRaw(
-            "INSERT INTO \"tavro.usuario\" (login, nome, senha_hash, ativo) VALUES (" +
-            quoted(kUser) + ", 'Teste', " + quoted(suite::PasswordHash::make(password, 1000)) +
-            ", 1)");
+        connection.run(
+            "INSERT INTO tavro.usuario (login, nome, senha_hash, ativo) "
+            "VALUES (:l, 'Teste', :h, 1)",
+            {{"L", engine::Value::fromText(kUser)},
+             {"H", engine::Value::fromText(suite::PasswordHash::make(password, 1000))}});
     }
     session.close(scratch);
 

@@ -71,9 +71,6 @@ void whenPreviewShows(std::function<void(TF_Preview&)> check, bool& seen) {
 class BalanceSheetForm : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto recording = std::make_unique<ScriptedDialogs>();
-        dialogs = recording.get();
-        previous = base::UserInteraction::install(std::move(recording));
         db = std::make_unique<BalanceSheetDatabase>();
         db->run(kChart);
         db->run(
@@ -88,15 +85,14 @@ protected:
         form.reset();
         engine::DateTime::freezeNow(std::nullopt);
         db.reset();
-        base::UserInteraction::install(std::move(previous));
     }
     void showForm() {
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
 
-    ScriptedDialogs* dialogs = nullptr;  // no print file: the print dialog is cancelled
-    std::unique_ptr<base::UserInteraction> previous;
+    ScopedScriptedDialogs seam;               // put back after everything below is gone
+    ScriptedDialogs* dialogs = seam.dialogs;  // no print file: the print dialog is cancelled
     std::unique_ptr<BalanceSheetDatabase> db;
     std::unique_ptr<TF_RBalancoPatrimonialFinanceiro> form;
 };

@@ -2,20 +2,20 @@
 // small suite database made as a user makes one.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <fstream>
 #include <memory>
 
 #include "balance_sheet_cases.h"
-#include "report_database.h"
+#include "ctb_host_render.h"
 
 #ifdef CTB_HOST_BINARY
 
 using namespace balance_sheet_test;
 
 namespace {
+
+using namespace ctb_host_render;
 
 // Company 1: two bank accounts (2500.50 and 1080.00), a purchase return of 120.00 and the result
 // account 66 with 10000.00 of credits. Company 2: one account of 700.00.
@@ -53,34 +53,12 @@ ReportDatabase& balanceSheetDatabase() {
     return *db;
 }
 
-struct Outcome {
-    int status = -1;
-    QString errors;
+class BalanceSheetRender : public RenderTest {
+protected:
+    BalanceSheetRender() : RenderTest(balanceSheetDatabase()) {}
 };
 
-Outcome render(const QStringList& arguments) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));  // "2,500.50"
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(CTB_HOST_BINARY), QStringList{"render"} + arguments);
-    Outcome run;
-    if (!process.waitForFinished(120000)) return run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-QByteArray read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
-
-TEST(BalanceSheetRender, TwoCompaniesToPdfAndTextInOneCallEach) {
-    const QString db = QString::fromStdString(balanceSheetDatabase().path());
-    QTemporaryDir out;
+TEST_F(BalanceSheetRender, TwoCompaniesToPdfAndTextInOneCallEach) {
     const QString pattern = out.filePath("pack/{report}-{company}-{date}");
     Outcome run = render({"CTB004", "--db", db, "--company", "1,2", "--date", "2024-03-15", "--pdf",
                           pattern + ".pdf"});
@@ -89,7 +67,7 @@ TEST(BalanceSheetRender, TwoCompaniesToPdfAndTextInOneCallEach) {
         << run.errors.toStdString();
     for (const char* company : {"1", "2"}) {
         const QByteArray pdf =
-            read(out.filePath(QStringLiteral("pack/CTB004-%1-2024-03-15.pdf").arg(company)));
+            fileBytes(out.filePath(QStringLiteral("pack/CTB004-%1-2024-03-15.pdf").arg(company)));
         EXPECT_TRUE(pdf.startsWith("%PDF")) << company;
     }
     run = render({"ctb004", "--db", db, "--company", "1,2", "--date", "2024-03-15", "--txt",
@@ -97,8 +75,7 @@ TEST(BalanceSheetRender, TwoCompaniesToPdfAndTextInOneCallEach) {
     ASSERT_EQ(run.status, 0) << run.errors.toStdString();
     // Company 1 (the figures are worked out in balance_sheet_layout_test.cpp): BANCOS 3580.50,
     // COMPENSAÇÕES -120.00, ATIVO 3460.50, PASSIVO 10000.00, result -6299.50.
-    const QStringList one =
-        QString::fromUtf8(read(out.filePath("pack/CTB004-1-2024-03-15.txt"))).split('\n');
+    const QStringList one = fileText(out.filePath("pack/CTB004-1-2024-03-15.txt")).split('\n');
     for (const char* line : {
              "Empresa:\t( 01) ALFA INDUSTRIA LTDA",
              "Data Base:\t15/03/2024\tCTB004",
@@ -113,8 +90,7 @@ TEST(BalanceSheetRender, TwoCompaniesToPdfAndTextInOneCallEach) {
         EXPECT_TRUE(one.contains(QString::fromUtf8(line))) << line;
     EXPECT_EQ(one.filter(QStringLiteral("\f")).size(), 1) << "one page";
     // Company 2: its one account, 700.00, is the whole result (account 66 is company 1's).
-    const QStringList two =
-        QString::fromUtf8(read(out.filePath("pack/CTB004-2-2024-03-15.txt"))).split('\n');
+    const QStringList two = fileText(out.filePath("pack/CTB004-2-2024-03-15.txt")).split('\n');
     for (const char* line : {
              "Empresa:\t( 02) BETA COMERCIO LTDA",
              "BANCOS\t1\tCONTA FILIAL\t777-0\t700.00\t700.00",

@@ -4,42 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "../forms/xlsx_reader.h"
-#include "report_database.h"
+#include "ctb_host_render.h"
 
 #ifdef CTB_HOST_BINARY
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    QString errors;
-};
-
-Outcome render(const QStringList& arguments) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(CTB_HOST_BINARY), QStringList{"render"} + arguments);
-    Outcome run;
-    if (!process.waitForFinished(120000)) return run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-QByteArray bytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
+using namespace ctb_host_render;
 
 // The first page of a PDF as pdftotext reads it; empty when it does not open.
 QString pdfText(const QString& path) {
@@ -65,14 +42,11 @@ QStringList everything(const QString& root) {
     return found;
 }
 
-class CtbHostRenderFormats : public ::testing::Test {
+class CtbHostRenderFormats : public RenderTest {
 protected:
-    void SetUp() override { db = QString::fromStdString(incomeStatementDatabase().path()); }
     QStringList selection(const char* companies, const char* dates) const {
         return {"CTB003", "--db", db, "--company", companies, "--date", dates};
     }
-    QString db;
-    QTemporaryDir out;
 };
 
 TEST_F(CtbHostRenderFormats, PdfAndTextOfTwoDatesInOneCallEqualTwoSingleFormatCalls) {
@@ -102,9 +76,9 @@ TEST_F(CtbHostRenderFormats, PdfAndTextOfTwoDatesInOneCallEqualTwoSingleFormatCa
         ASSERT_EQ(render(selection("1", date) + QStringList{"--txt", single + "/" + date + ".txt"})
                       .status,
                   0);
-        const QByteArray text = bytes(both + "/" + date + ".txt");
+        const QByteArray text = fileBytes(both + "/" + date + ".txt");
         EXPECT_FALSE(text.isEmpty());
-        EXPECT_EQ(text, bytes(single + "/" + date + ".txt"));
+        EXPECT_EQ(text, fileBytes(single + "/" + date + ".txt"));
         // The PDF opens and shows the statement laid out for that date.
         const QString pdf = pdfText(both + "/CTB003-" + date + ".pdf");
         EXPECT_TRUE(pdf.contains(QString::fromUtf8("Demonstrativo do Resultado do Exercício")))
@@ -131,7 +105,7 @@ TEST_F(CtbHostRenderFormats, CombinationWithoutDataWritesNoneOfItsFilesTheOthers
     XlsxReader workbook(pack + "/1.xlsx");
     ASSERT_TRUE(workbook.ok());
     EXPECT_EQ(workbook.sheetNames().size(), 4);
-    EXPECT_TRUE(bytes(pack + "/1.txt").contains("Data Base:\t31/01/2024"));
+    EXPECT_TRUE(fileBytes(pack + "/1.txt").contains("Data Base:\t31/01/2024"));
 }
 
 // Refused while reading the command line: nothing runs, nothing is written.

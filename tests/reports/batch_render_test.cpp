@@ -4,47 +4,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
-#include "report_database.h"
+#include "ctb_host_render.h"
 
 #ifdef CTB_HOST_BINARY
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    QString errors;
-};
+using namespace ctb_host_render;
 
-Outcome render(const QStringList& arguments) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));  // "1,250.00"
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(CTB_HOST_BINARY), QStringList{"render"} + arguments);
-    Outcome run;
-    if (!process.waitForFinished(120000)) return run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-QString read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(file.readAll());
-}
-
-class CtbHostRender : public ::testing::Test {
-protected:
-    void SetUp() override { db = QString::fromStdString(incomeStatementDatabase().path()); }
-    QString db;
-    QTemporaryDir out;
-};
+class CtbHostRender : public RenderTest {};
 
 TEST_F(CtbHostRender, EveryCompanyAndDateInOneCallTheCombinationWithoutDataReported) {
     // Company 2 has no statement data in January; the three other combinations are written.
@@ -61,7 +31,7 @@ TEST_F(CtbHostRender, EveryCompanyAndDateInOneCallTheCombinationWithoutDataRepor
     EXPECT_TRUE(QFile::exists(out.filePath("pack/CTB003-1-2024-01-31.txt")));
     EXPECT_TRUE(QFile::exists(out.filePath("pack/CTB003-2-2024-03-15.txt")));
     // Every caption and figure of the statement block (statements_test.cpp works them out).
-    const QStringList lines = read(out.filePath("pack/CTB003-1-2024-03-15.txt")).split('\n');
+    const QStringList lines = fileText(out.filePath("pack/CTB003-1-2024-03-15.txt")).split('\n');
     for (const char* line : {
              "Empresa:\t( 01) ALFA INDÚSTRIA LTDA",
              "Data Base:\t15/03/2024",
@@ -91,7 +61,7 @@ TEST_F(CtbHostRender, PdfWithTheCostObjectsAndNothingLeftBehind) {
         render({"ctb003", "--db", db, "--company", "1", "--date", "2024-03-15", "--cost-objects",
                 "--language", "2", "--pdf", out.filePath("statement.pdf")});
     ASSERT_EQ(run.status, 0) << run.errors.toStdString();
-    EXPECT_TRUE(read(out.filePath("statement.pdf")).startsWith("%PDF"));
+    EXPECT_TRUE(fileText(out.filePath("statement.pdf")).startsWith("%PDF"));
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"statement.pdf"});
 }
 

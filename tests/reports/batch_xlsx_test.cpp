@@ -6,36 +6,18 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "../forms/libreoffice_csv.h"
 #include "../forms/xlsx_reader.h"
-#include "report_database.h"
+#include "ctb_host_render.h"
 
 #ifdef CTB_HOST_BINARY
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    QString errors;
-};
-
-Outcome render(const QStringList& arguments) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));  // "1,250.00" in the text
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(CTB_HOST_BINARY), QStringList{"render"} + arguments);
-    Outcome run;
-    if (!process.waitForFinished(120000)) return run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using namespace ctb_host_render;
 
 // The printed lines, each split into its items.
 std::vector<QStringList> textLines(const QString& path) {
@@ -72,14 +54,11 @@ private:
     std::vector<QStringList> rows_;
 };
 
-class CtbHostRenderXlsx : public ::testing::Test {
+class CtbHostRenderXlsx : public RenderTest {
 protected:
-    void SetUp() override { db = QString::fromStdString(incomeStatementDatabase().path()); }
     QStringList combination(const char* format, const QString& file) const {
         return {"CTB003", "--db", db, "--company", "1", "--date", "2024-03-15", format, file};
     }
-    QString db;
-    QTemporaryDir out;
 };
 
 TEST_F(CtbHostRenderXlsx, SheetPerDatasetAmountsAsNumbers) {

@@ -71,20 +71,6 @@ void SearchDatabase::fillLarge(int doublings) {
             {{"N", engine::Value::fromInteger(n)}});
 }
 
-RecordedMessages::RecordedMessages() {
-    auto recorder = std::make_unique<RecordingInteraction>();
-    shown_ = recorder->shown;
-    previous_ = base::UserInteraction::install(std::move(recorder));
-}
-
-RecordedMessages::~RecordedMessages() { base::UserInteraction::install(std::move(previous_)); }
-
-QStringList RecordedMessages::texts() const {
-    QStringList out;
-    for (const auto& s : *shown_) out << s.text;
-    return out;
-}
-
 WhileModal::WhileModal(QDialog& dialog, std::function<void()> script) {
     timer_.setInterval(0);
     QObject::connect(&timer_, &QTimer::timeout, [this, &dialog, script] {

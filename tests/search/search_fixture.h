@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "base/silent_interaction.h"
 #include "base/user_interaction.h"
 #include "engine/database.h"
 #include "engine/driver.h"
 #include "engine/value.h"
+#include "tests/common/scoped_interaction.h"
 #include "tests/engine/scratch_database.h"
 
 // A scratch database behind the alias Data_Base (the alias every dialog's query names), in the
@@ -46,33 +46,14 @@ private:
     std::unique_ptr<engine::Database> db_;
 };
 
-// The dialog seam of the tests: records every message and answers OK.
-class RecordingInteraction : public base::SilentInteraction {
+// Records the messages the code under test shows for the scope of a test.
+class RecordedMessages : public ScopedInteraction<MessageRecorder> {
 public:
-    struct Shown {
-        MessageKind kind;
-        QString text;
-        QString title;
-    };
-    Button message(QWidget*, MessageKind kind, const QString& title, const QString& text,
-                   int) override {
-        shown->push_back({kind, text, title});
-        return Button::Ok;
-    }
-
-    std::shared_ptr<std::vector<Shown>> shown = std::make_shared<std::vector<Shown>>();
-};
-
-class RecordedMessages {
-public:
-    RecordedMessages();
-    ~RecordedMessages();
-    const std::vector<RecordingInteraction::Shown>& list() const { return *shown_; }
-    QStringList texts() const;
+    const std::vector<ShownMessage>& list() const { return *shown_; }
+    QStringList texts() const { return textsOf(*shown_); }
 
 private:
-    std::shared_ptr<std::vector<RecordingInteraction::Shown>> shown_;
-    std::unique_ptr<base::UserInteraction> previous_;
+    std::shared_ptr<std::vector<ShownMessage>> shown_ = dialogs->shown;
 };
 
 // Types `text` into `edit` key by key (characters without a key of their own are inserted).
