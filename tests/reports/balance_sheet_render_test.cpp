@@ -9,8 +9,6 @@
 #include "balance_sheet_cases.h"
 #include "ctb_host_render.h"
 
-#ifdef CTB_HOST_BINARY
-
 using namespace balance_sheet_test;
 
 namespace {
@@ -101,5 +99,3 @@ TEST_F(BalanceSheetRender, TwoCompaniesToPdfAndTextInOneCallEach) {
 }
 
 }  // namespace
-
-#endif

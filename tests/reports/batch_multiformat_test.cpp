@@ -6,17 +6,29 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "../forms/xlsx_reader.h"
 #include "ctb_host_render.h"
 
-#ifdef CTB_HOST_BINARY
-
 namespace {
 
 using namespace ctb_host_render;
+
+// A laid-out text with the footer's printing time ("Emissão:", then day and minute) blanked.
+QByteArray withoutPrintingTime(const QByteArray& text) {
+    static const QRegularExpression time(
+        QString::fromUtf8("(Emissão:\t)\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d"));
+    QString masked = QString::fromUtf8(text);
+    masked.replace(time, QStringLiteral("\\1<time>"));
+    // every page's footer had its time, in the form expected
+    const QString label = QString::fromUtf8("Emissão:");
+    EXPECT_GT(masked.count(label), 0);
+    EXPECT_EQ(masked.count(label + QStringLiteral("\t<time>")), masked.count(label));
+    return masked.toUtf8();
+}
 
 // The first page of a PDF as pdftotext reads it; empty when it does not open.
 QString pdfText(const QString& path) {
@@ -78,7 +90,10 @@ TEST_F(CtbHostRenderFormats, PdfAndTextOfTwoDatesInOneCallEqualTwoSingleFormatCa
                   0);
         const QByteArray text = fileBytes(both + "/" + date + ".txt");
         EXPECT_FALSE(text.isEmpty());
-        EXPECT_EQ(text, fileBytes(single + "/" + date + ".txt"));
+        // The runs may fall in different minutes: the printing time is the only line allowed to
+        // differ.
+        EXPECT_EQ(withoutPrintingTime(text),
+                  withoutPrintingTime(fileBytes(single + "/" + date + ".txt")));
         // The PDF opens and shows the statement laid out for that date.
         const QString pdf = pdfText(both + "/CTB003-" + date + ".pdf");
         EXPECT_TRUE(pdf.contains(QString::fromUtf8("Demonstrativo do Resultado do Exercício")))
@@ -193,5 +208,3 @@ TEST_F(CtbHostRenderFormats, CombinationFailingInOneFormatLeavesNoneOfItsFiles) 
 }
 
 }  // namespace
-
-#endif

@@ -8,8 +8,6 @@
 
 #include "ctb_host_render.h"
 
-#ifdef CTB_HOST_BINARY
-
 namespace {
 
 using namespace ctb_host_render;
@@ -120,5 +118,3 @@ TEST_F(CtbHostRender, FailuresExitWith1AndLeaveNoPartialFile) {
 }
 
 }  // namespace
-
-#endif

@@ -13,8 +13,6 @@
 #include "../forms/xlsx_reader.h"
 #include "ctb_host_render.h"
 
-#ifdef CTB_HOST_BINARY
-
 namespace {
 
 using namespace ctb_host_render;
@@ -221,5 +219,3 @@ TEST_F(CtbHostRenderXlsx, OneWorkbookPerCombinationNoneWithoutData) {
 }
 
 }  // namespace
-
-#endif

@@ -2,7 +2,9 @@
 
 // ctb-host render run as a user runs it, over a scratch suite database, into an output folder
 // of the test's own.
-#ifdef CTB_HOST_BINARY
+#ifndef CTB_HOST_BINARY
+#error "CTB_HOST_BINARY must name the program under test (see this folder's CMakeLists.txt)"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -59,5 +61,3 @@ protected:
 };
 
 }  // namespace ctb_host_render
-
-#endif

@@ -18,7 +18,9 @@
 #include "suite_fixture.h"
 #include "tests/common/child_process.h"
 
-#ifdef CTB_SQL_BINARY
+#ifndef CTB_SQL_BINARY
+#error "CTB_SQL_BINARY must name the program under test (see this folder's CMakeLists.txt)"
+#endif
 
 namespace {
 
@@ -239,5 +241,3 @@ TEST(CtbSqlCreateDemo, TheDatabaseIsItsOwnersFromItsFirstByte) {
 }
 
 }  // namespace
-
-#endif
