@@ -1,6 +1,7 @@
 #include "demo/row_writer.h"
 
 #include "engine/database_error.h"
+#include "engine/sqlite/sqlite_value.h"
 
 namespace demo {
 
@@ -51,28 +52,7 @@ int BoundStatement::step(const Value* values, std::size_t count) {
 }
 
 void BoundStatement::bind(int index, const Value& v) {
-    switch (v.kind()) {
-        case Value::Kind::Null:
-            sqlite3_bind_null(stmt_, index);
-            break;
-        case Value::Kind::Float:
-            sqlite3_bind_double(stmt_, index, v.floatValue());
-            break;
-        case Value::Kind::Integer:
-            sqlite3_bind_int64(stmt_, index, v.integerValue());
-            break;
-        case Value::Kind::Text:
-            sqlite3_bind_text(stmt_, index, v.textValue().data(),
-                              static_cast<int>(v.textValue().size()), SQLITE_TRANSIENT);
-            break;
-        case Value::Kind::DateTime:
-            sqlite3_bind_double(stmt_, index, v.dateTimeValue());
-            break;
-        case Value::Kind::Blob:
-            sqlite3_bind_blob(stmt_, index, v.blobValue().data(),
-                              static_cast<int>(v.blobValue().size()), SQLITE_TRANSIENT);
-            break;
-    }
+    if (engine::sqlite::bindValue(stmt_, index, v) != SQLITE_OK) fail(sqlite3_errmsg(db_));
 }
 
 void BoundStatement::fail(const std::string& message) const {

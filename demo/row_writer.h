@@ -14,13 +14,14 @@ namespace demo {
 using engine::Value;
 using Cents = std::int64_t;
 
-// Values as the demo writes them: integers, floats, money in cents, day numbers, text (empty is
-// null, as the suite stores it), null, and an integer that is null when zero.
+// Values as the demo writes them: integers, floats, money in cents, day numbers, text (the
+// driver's binding stores empty text as null, as the suite does), null, and an integer that is
+// null when zero.
 inline Value I(std::int64_t v) { return Value::fromInteger(v); }
 inline Value F(double v) { return Value::fromFloat(v); }
 inline Value M(Cents cents) { return Value::fromFloat(static_cast<double>(cents) / 100.0); }
 inline Value D(double day) { return Value::fromFloat(day); }
-inline Value T(std::string s) { return s.empty() ? Value() : Value::fromText(std::move(s)); }
+inline Value T(std::string s) { return Value::fromText(std::move(s)); }
 inline Value N() { return {}; }
 inline Value OptI(std::int64_t v) { return v ? I(v) : N(); }
 

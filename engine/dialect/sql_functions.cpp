@@ -115,7 +115,7 @@ double date(sqlite3_context* ctx, sqlite3_value* v) {
     return sqlite3_value_double(v);
 }
 
-void resultText(sqlite3_context* ctx, const std::string& s) { sqlite::resultText(ctx, s); }
+using sqlite::resultText;
 
 // The server's numbers stop short of 1e126: beyond is its numeric overflow.
 constexpr double kNumberLimit = 1e126;

@@ -23,7 +23,8 @@ Value valueOf(sqlite3_value* v);
 // integers, exact), dates as date-times, text columns give numbers as text; '' is null.
 void readValue(sqlite3_value* v, FieldType type, Value& out);
 
-// Binds `v` to parameter `index` (from 1); SQLite's result code.
+// Binds `v` to parameter `index` (from 1); SQLite's result code. Exported: clients that write
+// through the connection's handle (the demo generator) bind with the same rules.
 int bindValue(sqlite3_stmt* stmt, int index, const Value& v);
 
 // Sets the result of a SQL function or a virtual table's column.
