@@ -11,6 +11,7 @@
 #include "engine/date_time.h"
 #include "engine/param_list.h"
 #include "engine/routine_registry.h"
+#include "engine/server_errors.h"
 #include "engine/server_state.h"
 #include "engine/text_rules.h"
 #include "suite/error_message_translator.h"
@@ -27,8 +28,6 @@ using engine::RoutineContext;
 using engine::RoutineDef;
 using engine::RoutineKind;
 using engine::Value;
-
-const char* const kLogonDenied = "ORA-01017: invalid username/password; logon denied";
 
 bool tableExists(RoutineContext& ctx, const char* name) {
     SqlStatement stmt(ctx, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
@@ -209,7 +208,8 @@ Value contabilizaMovimentos(RoutineContext& ctx, std::span<const Value> args) {
 
 Value setRole(RoutineContext& ctx, std::span<const Value> args) {
     const std::string role = engine::upperAscii(args[0].asText());
-    const std::string notGranted = "ORA-01924: role '" + role + "' not granted or does not exist";
+    const std::string notGranted =
+        engine::ServerErrors::message(engine::ServerError::RoleNotGranted, {role});
     if (role.empty() || !tableExists(ctx, "tavro.papel")) throw engine::DatabaseError(notGranted);
     SqlStatement stmt(ctx,
                       "SELECT p.senha_hash FROM \"tavro.papel\" p JOIN \"tavro.usuario_papel\" up "
@@ -219,8 +219,7 @@ Value setRole(RoutineContext& ctx, std::span<const Value> args) {
     if (!stmt.isNull(0)) {
         const std::string password = args.size() > 1 ? args[1].asText() : std::string();
         if (password.empty() || !PasswordHash::verify(password, stmt.getText(0))) {
-            throw engine::DatabaseError("ORA-01979: missing or invalid password for role '" + role +
-                                        "'");
+            engine::ServerErrors::raise(engine::ServerError::RolePasswordInvalid, {role});
         }
     }
     ctx.state().set(SessionKeys::kRole, role);
@@ -279,7 +278,7 @@ void SessionRoutines::onConnect(engine::RoutineContext& ctx, const engine::Param
         // A suite database without its logins lets nobody in; a scratch database (no table of the
         // suite at all) has no logins to check.
         if (info.kind == SchemaInfo::Kind::Suite || hasSuiteTables(ctx))
-            throw engine::DatabaseError(kLogonDenied);
+            engine::ServerErrors::raise(engine::ServerError::LogonDenied);
         ctx.state().user = user;
         return;
     }
@@ -292,7 +291,7 @@ void SessionRoutines::onConnect(engine::RoutineContext& ctx, const engine::Param
             accepted = PasswordHash::verify(password, stmt.getText(0));
         }
     }
-    if (!accepted) throw engine::DatabaseError(kLogonDenied);
+    if (!accepted) engine::ServerErrors::raise(engine::ServerError::LogonDenied);
     ctx.state().user = user;
     Schema::ensureCurrent(ctx);
     if (sqlite3_get_autocommit(ctx.sqliteHandle())) {

@@ -12,6 +12,7 @@
 #include "engine/dialect/outer_join_rewriter.h"
 #include "engine/name_compare.h"
 #include "engine/routine_registry.h"
+#include "engine/server_errors.h"
 #include "engine/text_rules.h"
 
 namespace engine::dialect {
@@ -73,6 +74,11 @@ const char* typeName(SqlType t) {
     return "-";
 }
 
+// ORA-00904 for a name as the server quotes it ("A"."B").
+[[noreturn]] void invalidIdentifier(const std::vector<Name>& name) {
+    ServerErrors::raise(ServerError::InvalidIdentifier, {Binder::quotedNames(name)});
+}
+
 bool sameFamily(SqlType a, SqlType b) {
     auto family = [](SqlType t) { return t == SqlType::Clob ? SqlType::Text : t; };
     return family(a) == family(b);
@@ -82,12 +88,11 @@ bool sameFamily(SqlType a, SqlType b) {
 void refuseDuplicates(const std::vector<std::string>& names) {
     for (std::size_t i = 0; i < names.size(); ++i)
         for (std::size_t j = i + 1; j < names.size(); ++j)
-            if (names[i] == names[j]) throw DatabaseError("ORA-00957: duplicate column name");
+            if (names[i] == names[j]) ServerErrors::raise(ServerError::DuplicateColumn);
 }
 
 [[noreturn]] void inconsistent(SqlType expected, SqlType got) {
-    throw DatabaseError(std::string("ORA-00932: inconsistent datatypes: expected ") +
-                        typeName(expected) + " got " + typeName(got));
+    ServerErrors::raise(ServerError::InconsistentTypes, {typeName(expected), typeName(got)});
 }
 
 // A value of type `from` that the server converts to `to` by itself: text to and from numbers
@@ -117,8 +122,7 @@ void refuseSessionDependence(const Expr& check) {
              (e.args[0]->type == SqlType::Text && e.args[1]->type == SqlType::Date));
         if (sessionFormat || textAsDate || e.kind == Expr::Kind::Sysdate ||
             e.kind == Expr::Kind::User || e.kind == Expr::Kind::Rownum)
-            throw DatabaseError(
-                "ORA-02436: date or system variable wrongly specified in CHECK constraint");
+            ServerErrors::raise(ServerError::SessionValueInCheck);
         for (const auto& a : e.args)
             if (a) pending.push_back(a.get());
         if (e.operand) pending.push_back(e.operand.get());
@@ -131,20 +135,19 @@ void typeBinary(Expr& e) {
     const SqlType l = e.args[0]->type, r = e.args[1]->type;
     if (e.op == "+" || e.op == "-") {
         if (l == SqlType::Date && r == SqlType::Date) {
-            if (e.op == "+") throw DatabaseError("ORA-00975: date + date not allowed");
+            if (e.op == "+") ServerErrors::raise(ServerError::DatePlusDate);
             e.type = SqlType::Number;
         } else if (l == SqlType::Date || (r == SqlType::Date && e.op == "+")) {
             e.type = SqlType::Date;
         } else if (r == SqlType::Date) {
-            throw DatabaseError("ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+            inconsistent(SqlType::Number, SqlType::Date);
         } else if (l == SqlType::Unknown && r == SqlType::Unknown) {
             e.type = SqlType::Unknown;
         } else {
             e.type = SqlType::Number;
         }
     } else if (e.op == "*" || e.op == "/") {
-        if (l == SqlType::Date || r == SqlType::Date)
-            throw DatabaseError("ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+        if (l == SqlType::Date || r == SqlType::Date) inconsistent(SqlType::Number, SqlType::Date);
         e.type = SqlType::Number;
     } else if (e.op == "||") {
         e.type = SqlType::Text;
@@ -181,14 +184,14 @@ std::string Binder::resolveTable(const std::vector<Name>& name) {
             return schema + "." + physical;
     }
     if (name.back().text == "DUAL" && name.size() <= 2) return "";
-    throw DatabaseError("ORA-00942: table or view does not exist");
+    ServerErrors::raise(ServerError::TableNotFound);
 }
 
 std::string Binder::resolveReferenced(const std::vector<Name>& name, const Statement& st) {
     // a table may refer to itself
     if (physicalName(name) == physicalName(st.table->name)) return physicalName(name);
     const std::string physical = resolveTable(name);
-    if (physical.empty()) throw DatabaseError("ORA-00942: table or view does not exist");
+    if (physical.empty()) ServerErrors::raise(ServerError::TableNotFound);
     return physical;
 }
 
@@ -214,13 +217,13 @@ void Binder::bindStatement(Statement& st) {
         case K::Insert: {
             bindTableItem(*st.table);
             if (st.table->kind == TableRef::Kind::Dual)
-                throw DatabaseError("ORA-01031: insufficient privileges");
+                ServerErrors::raise(ServerError::InsufficientPrivileges);
             st.table->sqlAlias = nextAlias();
             std::vector<std::string> listed;
             for (const auto& c : st.columns) {
                 bool ok = false;
                 for (const auto& tc : st.table->columns) ok = ok || tc.name == c.text;
-                if (!ok) throw DatabaseError("ORA-00904: \"" + c.text + "\": invalid identifier");
+                if (!ok) invalidIdentifier({c});
                 listed.push_back(c.text);
             }
             refuseDuplicates(listed);
@@ -244,7 +247,7 @@ void Binder::bindStatement(Statement& st) {
         case K::Delete: {
             bindTableItem(*st.table);
             if (st.table->kind == TableRef::Kind::Dual)
-                throw DatabaseError("ORA-01031: insufficient privileges");
+                ServerErrors::raise(ServerError::InsufficientPrivileges);
             st.table->sqlAlias = nextAlias();
             Scope scope;
             scope.items.push_back(st.table.get());
@@ -253,8 +256,7 @@ void Binder::bindStatement(Statement& st) {
                 const SourceColumn* target = nullptr;
                 for (const auto& tc : st.table->columns)
                     if (tc.name == name.text) target = &tc;
-                if (!target)
-                    throw DatabaseError("ORA-00904: \"" + name.text + "\": invalid identifier");
+                if (!target) invalidIdentifier({name});
                 assigned.push_back(name.text);
                 bindExpr(*e, scope);
                 checkConvertible(e->type, target->type);
@@ -265,7 +267,7 @@ void Binder::bindStatement(Statement& st) {
         }
         case K::CreateTable: {
             if (catalog_.columns(physicalName(st.table->name)))
-                throw DatabaseError("ORA-00955: name is already used by an existing object");
+                ServerErrors::raise(ServerError::NameInUse);
             std::vector<std::string> defined;
             int primaryKeys = 0;
             for (const auto& c : st.columnDefs) {
@@ -278,18 +280,17 @@ void Binder::bindStatement(Statement& st) {
                 std::vector<std::string> keyColumns;
                 for (const auto& n : k.columns) {
                     if (std::find(defined.begin(), defined.end(), n.text) == defined.end())
-                        throw DatabaseError("ORA-00904: \"" + n.text + "\": invalid identifier");
+                        invalidIdentifier({n});
                     keyColumns.push_back(n.text);
                 }
                 refuseDuplicates(keyColumns);
             }
-            if (primaryKeys > 1)
-                throw DatabaseError("ORA-02260: table can have only one primary key");
+            if (primaryKeys > 1) ServerErrors::raise(ServerError::OnePrimaryKey);
             for (auto& c : st.columnDefs) {
                 if (c.defaultValue) {
                     if (ExprWalk::find(*c.defaultValue,
                                        [](const Expr& x) { return x.select != nullptr; }))
-                        throw DatabaseError("ORA-22818: subquery expressions not allowed here");
+                        ServerErrors::raise(ServerError::SubqueryInDefault);
                     Scope empty;
                     bindExpr(*c.defaultValue, empty);
                 }
@@ -319,8 +320,7 @@ void Binder::bindStatement(Statement& st) {
                 std::vector<std::string> names;
                 for (const auto& item : leftmost->block->items)
                     if (!item.hasAlias && item.expr->kind != Expr::Kind::Column)
-                        throw DatabaseError(
-                            "ORA-00998: must name this expression with a column alias");
+                        ServerErrors::raise(ServerError::ColumnAliasNeeded);
                 for (const auto& c : st.select->output) names.push_back(c.name);
                 refuseDuplicates(names);
             }
@@ -329,9 +329,9 @@ void Binder::bindStatement(Statement& st) {
         case K::CreateIndex: {
             bindTableItem(*st.table);
             if (st.table->kind == TableRef::Kind::Dual)
-                throw DatabaseError("ORA-01031: insufficient privileges");
+                ServerErrors::raise(ServerError::InsufficientPrivileges);
             if (catalog_.indexExists(physicalName(st.indexName)))
-                throw DatabaseError("ORA-00955: name is already used by an existing object");
+                ServerErrors::raise(ServerError::NameInUse);
             st.table->sqlAlias = "";
             {
                 std::vector<std::string> indexed;
@@ -342,7 +342,7 @@ void Binder::bindStatement(Statement& st) {
             }
             for (auto& item : st.indexColumns) {
                 if (item.expr->kind != Expr::Kind::Column || item.expr->names.size() != 1)
-                    throw DatabaseError("ORA-00904: : invalid identifier");
+                    ServerErrors::raise(ServerError::InvalidIdentifier);
                 Scope scope;
                 scope.items.push_back(st.table.get());
                 bindExpr(*item.expr, scope);
@@ -351,11 +351,11 @@ void Binder::bindStatement(Statement& st) {
         }
         case K::DropTable:
             if (!catalog_.columns(physicalName(st.table->name)))
-                throw DatabaseError("ORA-00942: table or view does not exist");
+                ServerErrors::raise(ServerError::TableNotFound);
             break;
         case K::DropIndex:
             if (!catalog_.indexExists(physicalName(st.indexName)))
-                throw DatabaseError("ORA-01418: specified index does not exist");
+                ServerErrors::raise(ServerError::IndexNotFound);
             break;
         case K::Block:
             for (auto& s : st.body) bindStatement(*s);
@@ -365,9 +365,7 @@ void Binder::bindStatement(Statement& st) {
             for (const auto& n : st.call->names) name += (name.empty() ? "" : ".") + n.text;
             const RoutineDef* def = RoutineRegistry::global().find(name);
             if (!def || def->kind == RoutineKind::TableFunction)
-                throw DatabaseError("ORA-06550: " + st.call->op + ":\nPLS-00201: identifier '" +
-                                    name + "' must be declared\nORA-06550: " + st.call->op +
-                                    ":\nPL/SQL: Statement ignored");
+                ServerErrors::raise(ServerError::PlsUndeclaredAt, {st.call->op, name});
             Scope empty;
             bindFunction(*st.call, empty);
             break;
@@ -399,7 +397,7 @@ void Binder::bindSelect(Select& top, Scope* outer) {
 
 void Binder::bindSetOperation(Select& s) {
     if (s.left->output.size() != s.right->output.size())
-        throw DatabaseError("ORA-01789: query block has incorrect number of result columns");
+        ServerErrors::raise(ServerError::ResultColumnCount);
     s.output = s.left->output;
     for (std::size_t i = 0; i < s.output.size(); ++i) {
         if (s.output[i].param != s.right->output[i].param) s.output[i].param.clear();
@@ -409,16 +407,14 @@ void Binder::bindSetOperation(Select& s) {
             t = r;
         else if (r != SqlType::Unknown && r != t && !(t == SqlType::Text && r == SqlType::Clob) &&
                  !(t == SqlType::Clob && r == SqlType::Text))
-            throw DatabaseError(
-                "ORA-01790: expression must have same datatype as corresponding expression");
+            ServerErrors::raise(ServerError::ResultColumnType);
     }
     for (auto& item : s.orderBy) {
         Expr& e = *item.expr;
         if (e.kind == Expr::Kind::Number) {
             const long n = std::strtol(e.op.c_str(), nullptr, 10);
             if (n < 1 || n > static_cast<long>(s.output.size()))
-                throw DatabaseError(
-                    "ORA-01785: ORDER BY item must be the number of a SELECT-list expression");
+                ServerErrors::raise(ServerError::OrderByItemNumber);
             e.outputRef = static_cast<int>(n - 1);
             continue;
         }
@@ -430,10 +426,9 @@ void Binder::bindSetOperation(Select& s) {
                     break;
                 }
             if (e.outputRef >= 0) continue;
-            throw DatabaseError("ORA-00904: " + quotedNames(e.names) + ": invalid identifier");
+            invalidIdentifier(e.names);
         }
-        throw DatabaseError(
-            "ORA-01785: ORDER BY item must be the number of a SELECT-list expression");
+        ServerErrors::raise(ServerError::OrderByItemNumber);
     }
 }
 
@@ -455,14 +450,10 @@ void Binder::bindTableRef(TableRef& t, Scope* outer, std::vector<TableRef*>& lea
         case TableRef::Kind::TableFunction: {
             Expr& call = *t.function;
             const RoutineDef* def = RoutineRegistry::global().find(joined(call.names));
-            if (!def || def->kind != RoutineKind::TableFunction)
-                throw DatabaseError("ORA-00904: " + quotedNames(call.names) +
-                                    ": invalid identifier");
+            if (!def || def->kind != RoutineKind::TableFunction) invalidIdentifier(call.names);
             const int n = static_cast<int>(call.args.size());
             if (n < def->minArgs || n > def->maxArgs)
-                throw DatabaseError(
-                    "ORA-06553: PLS-306: wrong number or types of arguments in call to '" +
-                    call.names.back().text + "'");
+                ServerErrors::raise(ServerError::PlsWrongArguments, {call.names.back().text});
             call.routine = def;
             t.physical = upper(def->name);
             t.columns.clear();
@@ -566,9 +557,7 @@ void Binder::bindBlock(QueryBlock& qb, std::vector<OrderItem>* orderBy, Scope* o
         } else {
             bool found = false;
             TableRef* t = findItem(item.starQualifier, scope, found);
-            if (!t)
-                throw DatabaseError("ORA-00904: " + quotedNames(item.starQualifier) +
-                                    ": invalid identifier");
+            if (!t) invalidIdentifier(item.starQualifier);
             sources.push_back(t);
         }
         for (TableRef* t : sources) {
@@ -576,7 +565,7 @@ void Binder::bindBlock(QueryBlock& qb, std::vector<OrderItem>* orderBy, Scope* o
                 for (std::size_t i = 0; i < t->columns.size(); ++i)
                     for (std::size_t j = i + 1; j < t->columns.size(); ++j)
                         if (t->columns[i].name == t->columns[j].name)
-                            throw DatabaseError("ORA-00918: column ambiguously defined");
+                            ServerErrors::raise(ServerError::AmbiguousColumn);
             for (const auto& c : t->columns) {
                 SelectItem x;
                 x.expr = std::make_unique<Expr>();
@@ -618,8 +607,7 @@ void Binder::bindBlock(QueryBlock& qb, std::vector<OrderItem>* orderBy, Scope* o
             if (e.kind == Expr::Kind::Number) {
                 const long n = std::strtol(e.op.c_str(), nullptr, 10);
                 if (n < 1 || n > static_cast<long>(qb.output.size()))
-                    throw DatabaseError(
-                        "ORA-01785: ORDER BY item must be the number of a SELECT-list expression");
+                    ServerErrors::raise(ServerError::OrderByItemNumber);
                 e.outputRef = static_cast<int>(n - 1);
                 continue;
             }
@@ -733,8 +721,7 @@ void Binder::extractRownum(QueryBlock& qb) {
             continue;
         }
         if (ExprWalk::find(*c, [](const Expr& x) { return x.kind == Expr::Kind::Rownum; }))
-            throw DatabaseError(
-                "ORA-00600: internal error code, arguments: [ROWNUM condition not supported]");
+            ServerErrors::raise(ServerError::InternalError, {"ROWNUM condition not supported"});
         kept.push_back(std::move(c));
     }
     qb.where = OuterJoinRewriter::joinConjuncts(std::move(kept));
@@ -753,14 +740,14 @@ void Binder::checkGrouping(QueryBlock& qb, const std::vector<OrderItem>* orderBy
             if (o.expr->outputRef >= 0) continue;
             bool selected = false;
             for (const auto& i : qb.items) selected = selected || sameExpr(*i.expr, *o.expr);
-            if (!selected) throw DatabaseError("ORA-01791: not a SELECTed expression");
+            if (!selected) ServerErrors::raise(ServerError::NotSelected);
         }
     auto refuseIn = [](Expr* e) {
         if (!e) return;
         if (ExprWalk::find(*e, isAggregate))
-            throw DatabaseError("ORA-00934: group function is not allowed here");
+            ServerErrors::raise(ServerError::GroupFunctionNotAllowed);
         if (ExprWalk::find(*e, isAnalytic))
-            throw DatabaseError("ORA-30483: window  functions are not allowed here");
+            ServerErrors::raise(ServerError::WindowFunctionNotAllowed);
     };
     refuseIn(qb.where.get());
     for (auto& g : qb.groupBy) refuseIn(g.get());
@@ -777,7 +764,7 @@ void Binder::checkGrouping(QueryBlock& qb, const std::vector<OrderItem>* orderBy
         }
     }
     if (qb.having && ExprWalk::find(*qb.having, isAnalytic))
-        throw DatabaseError("ORA-30483: window  functions are not allowed here");
+        ServerErrors::raise(ServerError::WindowFunctionNotAllowed);
 
     // the expressions evaluated once per group
     std::vector<Expr*> grouped;
@@ -790,7 +777,7 @@ void Binder::checkGrouping(QueryBlock& qb, const std::vector<OrderItem>* orderBy
     for (Expr* e : grouped)
         if (ExprWalk::find(*e, isOuterAggregate)) nested = true;
     if (qb.having && ExprWalk::find(*qb.having, isOuterAggregate))
-        throw DatabaseError("ORA-00935: group function is nested too deeply");
+        ServerErrors::raise(ServerError::GroupFunctionTooDeep);
     for (Expr* e : grouped)
         if (const Expr* outer = ExprWalk::find(*e, isOuterAggregate))
             for (const auto& a : outer->args)
@@ -798,10 +785,8 @@ void Binder::checkGrouping(QueryBlock& qb, const std::vector<OrderItem>* orderBy
                     if (const Expr* inner = ExprWalk::find(*a, isAggregate))
                         for (const auto& b : inner->args)
                             if (b && ExprWalk::find(*b, isAggregate))
-                                throw DatabaseError(
-                                    "ORA-00935: group function is nested too deeply");
-    if (nested && qb.groupBy.empty())
-        throw DatabaseError("ORA-00978: nested group function without GROUP BY");
+                                ServerErrors::raise(ServerError::GroupFunctionTooDeep);
+    if (nested && qb.groupBy.empty()) ServerErrors::raise(ServerError::NestedGroupWithoutGroupBy);
     bool aggregates = !qb.groupBy.empty();
     for (Expr* e : grouped) aggregates = aggregates || ExprWalk::find(*e, isAggregate);
     if (qb.having) aggregates = true;
@@ -810,8 +795,8 @@ void Binder::checkGrouping(QueryBlock& qb, const std::vector<OrderItem>* orderBy
     qb.nestedAggregates = nested;
 
     const char* const notGrouped = qb.groupBy.empty()
-                                       ? "ORA-00937: not a single-group group function"
-                                       : "ORA-00979: not a GROUP BY expression";
+                                       ? ServerErrors::text(ServerError::NotSingleGroup)
+                                       : ServerErrors::text(ServerError::NotGroupByExpression);
     auto isGroupExpr = [&](const Expr& e) {
         for (const auto& g : qb.groupBy)
             if (sameExpr(e, *g)) return true;
@@ -861,7 +846,7 @@ void Binder::checkGrouping(QueryBlock& qb, const std::vector<OrderItem>* orderBy
                 ((e->kind == Expr::Kind::Column || e->kind == Expr::Kind::Rowid) &&
                  isLeaf(e->source)) ||
                 (e->select && !ExprWalk::columnsReading(*e->select, sources).empty()))
-                throw DatabaseError("ORA-00937: not a single-group group function");
+                ServerErrors::raise(ServerError::NotSingleGroup);
             ExprWalk::pushChildren(*e, stack);
         }
     }
@@ -895,7 +880,7 @@ TableRef* Binder::findItem(const std::vector<Name>& qualifier, Scope& scope, boo
 
 void Binder::bindColumn(Expr& e, Scope& scope) {
     if (e.outerMarker && markersAllowed_ != 1)
-        throw DatabaseError("ORA-30563: outer join operator (+) is not allowed here");
+        ServerErrors::raise(ServerError::OuterJoinNotAllowed);
     const std::vector<Name>& parts = e.names;
     if (parts.size() == 1) {
         const std::string& n = parts[0].text;
@@ -906,7 +891,7 @@ void Binder::bindColumn(Expr& e, Scope& scope) {
                 for (const auto& c : t->columns)
                     if (c.name == n) {
                         if (hit)  // in two FROM items, or twice in an inline view
-                            throw DatabaseError("ORA-00918: column ambiguously defined");
+                            ServerErrors::raise(ServerError::AmbiguousColumn);
                         hit = t;
                         col = &c;
                     }
@@ -926,7 +911,7 @@ void Binder::bindColumn(Expr& e, Scope& scope) {
             const SourceColumn* col = nullptr;
             for (const auto& c : t->columns)
                 if (c.name == parts.back().text) {
-                    if (col) throw DatabaseError("ORA-00918: column ambiguously defined");
+                    if (col) ServerErrors::raise(ServerError::AmbiguousColumn);
                     col = &c;
                 }
             if (col) {
@@ -936,7 +921,7 @@ void Binder::bindColumn(Expr& e, Scope& scope) {
                 e.blankPadded = col->blankPadded;
                 return;
             }
-            throw DatabaseError("ORA-00904: " + quotedNames(parts) + ": invalid identifier");
+            invalidIdentifier(parts);
         }
     }
     // a routine called without arguments
@@ -949,24 +934,22 @@ void Binder::bindColumn(Expr& e, Scope& scope) {
             }
         }
     }
-    throw DatabaseError("ORA-00904: " + quotedNames(parts) + ": invalid identifier");
+    invalidIdentifier(parts);
 }
 
 void Binder::bindRowid(Expr& e, Scope& scope) {
     TableRef* t = nullptr;
     if (e.names.empty()) {
-        if (scope.items.size() != 1) throw DatabaseError("ORA-00918: column ambiguously defined");
+        if (scope.items.size() != 1) ServerErrors::raise(ServerError::AmbiguousColumn);
         t = scope.items[0];
     } else {
         bool found = true;
         t = findItem(e.names, scope, found);
         if (!t)
-            throw DatabaseError("ORA-00904: " + quotedNames(e.names) +
-                                ".\"ROWID\": invalid identifier");
+            ServerErrors::raise(ServerError::InvalidIdentifier,
+                                {quotedNames(e.names) + ".\"ROWID\""});
     }
-    if (t->kind != TableRef::Kind::Table)
-        throw DatabaseError(
-            "ORA-01446: cannot select ROWID from, or sample, a view with DISTINCT, GROUP BY, etc.");
+    if (t->kind != TableRef::Kind::Table) ServerErrors::raise(ServerError::RowidOfView);
     e.source = t;
     e.type = SqlType::Number;
 }
@@ -982,38 +965,32 @@ void Binder::bindFunction(Expr& e, Scope& scope) {
     if (e.names.size() == 1 && !e.names[0].quoted) {
         if (const BuiltinFunction* f = BuiltinFunction::find(name)) {
             if (n < f->minArgs || (f->maxArgs >= 0 && n > f->maxArgs))
-                throw DatabaseError("ORA-00909: invalid number of arguments");
-            if (e.starArg && name != "COUNT") throw DatabaseError("ORA-00936: missing expression");
+                ServerErrors::raise(ServerError::InvalidArgumentCount);
+            if (e.starArg && name != "COUNT") ServerErrors::raise(ServerError::MissingExpression);
             if (f->windowOnly && !e.over)
-                throw DatabaseError("ORA-30484: missing window specification for this function");
-            if (e.over && !f->aggregate)
-                throw DatabaseError("ORA-00923: FROM keyword not found where expected");
-            if (e.distinct && !f->aggregate)
-                throw DatabaseError("ORA-30482: DISTINCT option not allowed for this function");
+                ServerErrors::raise(ServerError::WindowSpecificationMissing);
+            if (e.over && !f->aggregate) ServerErrors::raise(ServerError::FromNotFound);
+            if (e.distinct && !f->aggregate) ServerErrors::raise(ServerError::DistinctNotAllowed);
             e.aggregate = f->aggregate && !e.over;
             if (f->aggregate) {
                 // aggregates and analytic functions take no analytic function as argument
                 auto analytic = [](const Expr& x) { return x.over != nullptr; };
                 for (const auto& a : e.args)
                     if (ExprWalk::find(*a, analytic))
-                        throw DatabaseError("ORA-30483: window  functions are not allowed here");
+                        ServerErrors::raise(ServerError::WindowFunctionNotAllowed);
                 if (e.over) {
                     for (const auto& p : e.over->partition)
                         if (ExprWalk::find(*p, analytic))
-                            throw DatabaseError(
-                                "ORA-30483: window  functions are not allowed here");
+                            ServerErrors::raise(ServerError::WindowFunctionNotAllowed);
                     for (const auto& o : e.over->order)
                         if (ExprWalk::find(*o.expr, analytic))
-                            throw DatabaseError(
-                                "ORA-30483: window  functions are not allowed here");
+                            ServerErrors::raise(ServerError::WindowFunctionNotAllowed);
                 }
             }
             if (e.distinct && e.over) {
-                if (!e.over->order.empty())
-                    throw DatabaseError("ORA-30487: ORDER BY not allowed here");
-                throw DatabaseError(
-                    "ORA-00600: internal error code, arguments: [DISTINCT in an analytic "
-                    "function]");
+                if (!e.over->order.empty()) ServerErrors::raise(ServerError::OrderByNotAllowed);
+                ServerErrors::raise(ServerError::InternalError,
+                                    {"DISTINCT in an analytic function"});
             }
             using R = BuiltinFunction::Result;
             switch (f->result) {
@@ -1088,24 +1065,18 @@ void Binder::bindFunction(Expr& e, Scope& scope) {
                         inconsistent(SqlType::Date, SqlType::Number);
             if (name == "CAST") e.type = typeOfTypeName(e.args[1]->op);
             if (name == "CAST" && e.type == SqlType::Unknown)
-                throw DatabaseError("ORA-00902: invalid datatype");
+                ServerErrors::raise(ServerError::InvalidDatatype);
             if ((name == "MIN" || name == "MAX" || name == "LAG" || name == "LEAD") &&
                 e.type == SqlType::Clob)
-                throw DatabaseError("ORA-00932: inconsistent datatypes: expected - got CLOB");
+                ServerErrors::raise(ServerError::InconsistentTypes, {"-", "CLOB"});
             return;
         }
     }
     const RoutineDef* def = RoutineRegistry::global().find(name);
-    if (!def || def->kind == RoutineKind::TableFunction) {
-        if (e.names.size() == 1 && !def)
-            throw DatabaseError("ORA-00904: \"" + e.names[0].text + "\": invalid identifier");
-        throw DatabaseError("ORA-00904: " + quotedNames(e.names) + ": invalid identifier");
-    }
-    if (e.over || e.distinct || e.starArg)
-        throw DatabaseError("ORA-00904: " + quotedNames(e.names) + ": invalid identifier");
+    if (!def || def->kind == RoutineKind::TableFunction || e.over || e.distinct || e.starArg)
+        invalidIdentifier(e.names);
     if (n < def->minArgs || n > def->maxArgs)
-        throw DatabaseError("ORA-06553: PLS-306: wrong number or types of arguments in call to '" +
-                            e.names.back().text + "'");
+        ServerErrors::raise(ServerError::PlsWrongArguments, {e.names.back().text});
     e.routine = def;
     e.type = def->kind == RoutineKind::Function ? Catalog::typeOfField(def->resultType)
                                                 : SqlType::Unknown;
@@ -1121,7 +1092,7 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
         case K::Number: {
             // the server's numbers stop short of 1e126
             const double v = std::strtod(e.op.c_str(), nullptr);
-            if (!(std::fabs(v) < 1e126)) throw DatabaseError("ORA-01426: numeric overflow");
+            if (!(std::fabs(v) < 1e126)) ServerErrors::raise(ServerError::NumericOverflow);
             e.type = SqlType::Number;
             return;
         }
@@ -1161,15 +1132,14 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
             bindSelect(*e.select, &scope);
             markersAllowed_ = saved;
             if (e.kind == K::Subquery) {
-                if (e.select->output.size() != 1) throw DatabaseError("ORA-00913: too many values");
+                if (e.select->output.size() != 1) ServerErrors::raise(ServerError::TooManyValues);
                 e.type = e.select->output[0].type;
                 e.blankPadded = e.select->output[0].blankPadded;
             } else if (e.kind == K::InSelect) {
                 const std::size_t left = e.args[0]->kind == K::Row ? e.args[0]->args.size() : 1;
-                if (e.select->output.size() > left)
-                    throw DatabaseError("ORA-00913: too many values");
+                if (e.select->output.size() > left) ServerErrors::raise(ServerError::TooManyValues);
                 if (e.select->output.size() < left)
-                    throw DatabaseError("ORA-00947: not enough values");
+                    ServerErrors::raise(ServerError::NotEnoughValues);
             }
             return;
         }
@@ -1201,7 +1171,7 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
             for (auto& a : e.args) bindExpr(*a, scope);
             e.type = e.op == "NOT" ? SqlType::Unknown : SqlType::Number;
             if (e.op != "NOT" && e.args[0]->type == SqlType::Date)
-                throw DatabaseError("ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+                inconsistent(SqlType::Number, SqlType::Date);
             return;
         case K::Binary: {
             // a chain (a + b + ..., a AND b AND ...) nests on its first operand as deep as it is
@@ -1210,10 +1180,10 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
             while (spine.back()->args[0]->kind == K::Binary)
                 spine.push_back(spine.back()->args[0].get());
             if (spine.back()->args[0]->kind == K::Row)
-                throw DatabaseError("ORA-00920: invalid relational operator");
+                ServerErrors::raise(ServerError::InvalidRelationalOperator);
             for (const Expr* link : spine)
                 if (link->args[1]->kind == K::Row)
-                    throw DatabaseError("ORA-00920: invalid relational operator");
+                    ServerErrors::raise(ServerError::InvalidRelationalOperator);
             bindExpr(*spine.back()->args[0], scope);
             for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
                 bindExpr(*(*it)->args[1], scope);
@@ -1229,7 +1199,7 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
                 const Expr& a = *e.args[i];
                 const bool fits = rows ? a.kind == K::Row && a.args.size() == e.args[0]->args.size()
                                        : a.kind != K::Row;
-                if (!fits) throw DatabaseError("ORA-00920: invalid relational operator");
+                if (!fits) ServerErrors::raise(ServerError::InvalidRelationalOperator);
             }
             for (auto& a : e.args) {
                 if (a->kind == K::Row)
@@ -1253,7 +1223,7 @@ void Binder::bindExpr(Expr& e, Scope& scope) {
             return;
         case K::Row:
             // a list of values stands only on the left of IN
-            throw DatabaseError("ORA-00907: missing right parenthesis");
+            ServerErrors::raise(ServerError::MissingRightParenthesis);
     }
 }
 

@@ -5,9 +5,10 @@
 #include <cctype>
 
 #include "engine/database_error.h"
-#include "engine/text_rules.h"
 #include "engine/name_compare.h"
 #include "engine/routine_registry.h"
+#include "engine/server_errors.h"
+#include "engine/text_rules.h"
 
 namespace engine::dialect {
 
@@ -47,8 +48,7 @@ void declaredSize(std::string_view declared, SourceColumn& c) {
 // error, not a missing table.
 void lockedOrNot(int rc) {
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        throw DatabaseError(
-            "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired");
+        ServerErrors::raise(ServerError::ResourceBusy);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/database_error.h"
 #include "engine/dialect/calendar.h"
+#include "engine/server_errors.h"
 #include "engine/text_rules.h"
 
 namespace engine::dialect {
@@ -45,7 +46,7 @@ std::vector<Piece> splitFormat(std::string_view fmtIn) {
         if (fmt[i] == '"') {
             const auto close = fmt.find('"', i + 1);
             if (close == std::string::npos)
-                throw DatabaseError("ORA-01821: date format not recognized");
+                ServerErrors::raise(ServerError::DateFormatNotRecognized);
             out.push_back({"", std::string(fmtIn.substr(i + 1, close - i - 1)), fm});
             i = close + 1;
             continue;
@@ -64,7 +65,7 @@ std::vector<Piece> splitFormat(std::string_view fmtIn) {
         if (matched) continue;
         const char c = fmt[i];
         if (std::isalnum(static_cast<unsigned char>(c)))
-            throw DatabaseError("ORA-01821: date format not recognized");
+            ServerErrors::raise(ServerError::DateFormatNotRecognized);
         out.push_back({"", std::string(1, fmtIn[i]), fm});
         ++i;
     }
@@ -219,9 +220,7 @@ double DateText::parse(std::string_view text, std::string_view fmt, double now) 
             ++i;
             ++k;
         }
-        if (k == 0)
-            throw DatabaseError(
-                "ORA-01858: a non-numeric character was found where a numeric was expected");
+        if (k == 0) ServerErrors::raise(ServerError::NonNumericCharacter);
         return neg ? -v : v;
     };
     for (const auto& piece : pieces) {
@@ -251,7 +250,7 @@ double DateText::parse(std::string_view text, std::string_view fmt, double now) 
             year = today.year / 10 * 10 + readNumber(1);
         } else if (e == "MM") {
             month = readNumber(2);
-            if (month < 1 || month > 12) throw DatabaseError("ORA-01843: not a valid month");
+            if (month < 1 || month > 12) ServerErrors::raise(ServerError::InvalidMonth);
         } else if (e == "MON" || e == "MONTH") {
             skipBlanks();
             std::string word;
@@ -262,31 +261,28 @@ double DateText::parse(std::string_view text, std::string_view fmt, double now) 
                 const std::string full = kMonths[m];
                 if (word == full || word == full.substr(0, 3)) month = m + 1;
             }
-            if (month == 0) throw DatabaseError("ORA-01843: not a valid month");
+            if (month == 0) ServerErrors::raise(ServerError::InvalidMonth);
         } else if (e == "DD") {
             day = readNumber(2);
         } else if (e == "DDD") {
             const int doy = readNumber(3);
-            if (doy < 1 || doy > 366)
-                throw DatabaseError(
-                    "ORA-01848: day of year must be between 1 and 365 (366 for leap year)");
+            if (doy < 1 || doy > 366) ServerErrors::raise(ServerError::DayOfYearOutOfRange);
             const double d = Calendar::fromParts({year, 1, 1}) + doy - 1;
             const Calendar::Parts q = Calendar::toParts(d);
             month = q.month;
             day = q.day;
         } else if (e == "HH24") {
             hour = readNumber(2);
-            if (hour > 23) throw DatabaseError("ORA-01850: hour must be between 0 and 23");
+            if (hour > 23) ServerErrors::raise(ServerError::Hour24OutOfRange);
         } else if (e == "HH" || e == "HH12") {
             hour = readNumber(2);
-            if (hour < 1 || hour > 12)
-                throw DatabaseError("ORA-01849: hour must be between 1 and 12");
+            if (hour < 1 || hour > 12) ServerErrors::raise(ServerError::Hour12OutOfRange);
         } else if (e == "MI") {
             minute = readNumber(2);
-            if (minute > 59) throw DatabaseError("ORA-01851: minutes must be between 0 and 59");
+            if (minute > 59) ServerErrors::raise(ServerError::MinutesOutOfRange);
         } else if (e == "SS") {
             second = readNumber(2);
-            if (second > 59) throw DatabaseError("ORA-01852: seconds must be between 0 and 59");
+            if (second > 59) ServerErrors::raise(ServerError::SecondsOutOfRange);
         } else if (e == "AM" || e == "PM") {
             skipBlanks();
             if (i + 1 < n) {
@@ -307,30 +303,25 @@ double DateText::parse(std::string_view text, std::string_view fmt, double now) 
             while (i < n && std::isalnum(static_cast<unsigned char>(text[i]))) ++i;
         } else if (e == "SSSSS") {
             const int s = readNumber(5);
-            if (s > 86399)
-                throw DatabaseError("ORA-01853: seconds in day must be between 0 and 86399");
+            if (s > 86399) ServerErrors::raise(ServerError::SecondsInDayOutOfRange);
             hour = s / 3600;
             minute = s / 60 % 60;
             second = s % 60;
         } else {
             // Q, WW, W, IW, the ISO years and CC only write dates
-            throw DatabaseError("ORA-01820: format code cannot appear in date input format");
+            ServerErrors::raise(ServerError::FormatCodeInInput);
         }
     }
     skipBlanks();
-    if (i < n)
-        throw DatabaseError(
-            "ORA-01830: date format picture ends before converting entire input string");
+    if (i < n) ServerErrors::raise(ServerError::DateFormatEnds);
     if (ampm) {
         if (pm && hour < 12) hour += 12;
         if (!pm && hour == 12) hour = 0;
     }
-    if (year == 0 || year < -4712 || year > 9999)
-        throw DatabaseError("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
-    if (day < 1 || day > 31)
-        throw DatabaseError("ORA-01847: day of month must be between 1 and last day of month");
+    if (year == 0 || year < -4712 || year > 9999) ServerErrors::raise(ServerError::YearOutOfRange);
+    if (day < 1 || day > 31) ServerErrors::raise(ServerError::DayOfMonthOutOfRange);
     if (day > Calendar::daysInMonth(year, month))
-        throw DatabaseError("ORA-01839: date not valid for month specified");
+        ServerErrors::raise(ServerError::DateNotValidForMonth);
     return Calendar::fromParts({year, month, day, hour, minute, second});
 }
 
@@ -371,7 +362,7 @@ Unit unitOf(std::string_view unitIn) {
     if (is({"DAY", "DY", "D"})) return Unit::WeekStart;
     if (is({"HH", "HH12", "HH24"})) return Unit::Hour;
     if (is({"MI"})) return Unit::Minute;
-    throw DatabaseError("ORA-01898: too many precision specifiers");
+    ServerErrors::raise(ServerError::TooManyPrecisionSpecifiers);
 }
 
 // The start of the unit that holds `days`, and of the next one.

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/database_error.h"
+#include "engine/server_errors.h"
 #include "engine/text_rules.h"
 
 namespace engine::dialect {
@@ -60,7 +61,7 @@ std::vector<Token> Lexer::tokenize(std::string_view sql) {
                 }
                 text += sql[i++];
             }
-            if (!closed) throw DatabaseError("ORA-01756: quoted string not properly terminated");
+            if (!closed) ServerErrors::raise(ServerError::UnterminatedString);
             push(TokenKind::String, std::move(text), start, i);
             continue;
         }
@@ -69,8 +70,7 @@ std::vector<Token> Lexer::tokenize(std::string_view sql) {
             std::string text;
             std::size_t close = i + 1;
             for (;;) {
-                if (close >= n)
-                    throw DatabaseError("ORA-01740: missing double quote in identifier");
+                if (close >= n) ServerErrors::raise(ServerError::MissingDoubleQuote);
                 if (sql[close] == '"') {
                     if (close + 1 < n && sql[close + 1] == '"') {
                         text += '"';
@@ -81,9 +81,9 @@ std::vector<Token> Lexer::tokenize(std::string_view sql) {
                 }
                 text += sql[close++];
             }
-            if (text.empty()) throw DatabaseError("ORA-01741: illegal zero-length identifier");
+            if (text.empty()) ServerErrors::raise(ServerError::ZeroLengthIdentifier);
             if (text.find('\0') != std::string::npos)
-                throw DatabaseError("ORA-00911: invalid character");
+                ServerErrors::raise(ServerError::InvalidCharacter);
             push(TokenKind::QuotedIdentifier, std::move(text), start, close + 1);
             i = close + 1;
             continue;
@@ -127,13 +127,13 @@ std::vector<Token> Lexer::tokenize(std::string_view sql) {
             if (d == '"') {
                 const auto close = sql.find('"', i + 2);
                 if (close == std::string_view::npos || close == i + 2)
-                    throw DatabaseError("ORA-01745: invalid host/bind variable name");
+                    ServerErrors::raise(ServerError::InvalidBindName);
                 push(TokenKind::Bind, std::string(sql.substr(i + 2, close - i - 2)), start,
                      close + 1);
                 i = close + 1;
                 continue;
             }
-            throw DatabaseError("ORA-01745: invalid host/bind variable name");
+            ServerErrors::raise(ServerError::InvalidBindName);
         }
         // (+) with optional blanks inside
         if (c == '(') {
@@ -176,7 +176,7 @@ std::vector<Token> Lexer::tokenize(std::string_view sql) {
                 ++i;
                 continue;
             default:
-                throw DatabaseError("ORA-00911: invalid character");
+                ServerErrors::raise(ServerError::InvalidCharacter);
         }
     }
     out.push_back(Token{TokenKind::End, {}, static_cast<int>(n), static_cast<int>(n)});

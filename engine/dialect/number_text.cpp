@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/database_error.h"
+#include "engine/server_errors.h"
 #include "engine/text_rules.h"
 
 namespace engine::dialect {
@@ -135,7 +136,7 @@ struct NumberModel {
     }
 };
 
-[[noreturn]] void badModel() { throw DatabaseError("ORA-01481: invalid number format model"); }
+[[noreturn]] void badModel() { ServerErrors::raise(ServerError::InvalidNumberFormat); }
 
 NumberModel numberModel(std::string_view fmtIn) {
     std::string fmt = upperAscii(fmtIn);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
 
 #include "engine/database_error.h"
 #include "engine/dialect/binder.h"
@@ -11,6 +12,7 @@
 #include "engine/dialect/printer.h"
 #include "engine/dialect/routine_bridge.h"
 #include "engine/dialect/sql_functions.h"
+#include "engine/server_errors.h"
 #include "engine/text_rules.h"
 
 namespace engine::dialect {
@@ -25,8 +27,7 @@ int schemaVersion(sqlite3* db) {
     sqlite3_finalize(st);
     // another program holds the database: its lock, not a statement to translate blindly
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        throw DatabaseError(
-            "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired");
+        ServerErrors::raise(ServerError::ResourceBusy);
     return v;
 }
 
@@ -37,31 +38,37 @@ std::string OracleTranslator::serverMessage(std::string_view sqlite) {
     if (has("no such column") || has("no such function")) {
         std::string name = upperAscii(sqlite.substr(sqlite.rfind(' ') + 1));
         if (const auto dot = name.rfind('.'); dot != std::string::npos) name.erase(0, dot + 1);
-        return "ORA-00904: \"" + name + "\": invalid identifier";
+        return ServerErrors::message(ServerError::InvalidIdentifier, {"\"" + name + "\""});
     }
-    static const char* const kMessages[][2] = {
-        {"misuse of aggregate", "ORA-00934: group function is not allowed here"},
-        {"aggregate functions are not allowed", "ORA-00934: group function is not allowed here"},
-        {"misuse of window function", "ORA-30483: window  functions are not allowed here"},
-        {"row value misused", "ORA-00920: invalid relational operator"},
-        {"ambiguous column name", "ORA-00918: column ambiguously defined"},
-        {"wrong number of arguments", "ORA-00909: invalid number of arguments"},
-        {"duplicate column name", "ORA-00957: duplicate column name"},
-        {"more than one primary key", "ORA-02260: table can have only one primary key"},
-        {"no such table", "ORA-00942: table or view does not exist"},
-        {"sub-select returns", "ORA-00913: too many values"},
-        {"frame", "ORA-30486: invalid window aggregation group in the window specification"},
-        {"ORDER BY term out of range",
-         "ORA-01785: ORDER BY item must be the number of a SELECT-list expression"},
-        {"too many columns", "ORA-01792: maximum number of columns in a table or view is 1000"},
-        {"too many", "ORA-00600: internal error code, arguments: [beyond the embedded limits]"},
-        {"too large", "ORA-00600: internal error code, arguments: [beyond the embedded limits]"},
-        {"stack overflow",
-         "ORA-00600: internal error code, arguments: [beyond the embedded limits]"},
+    // SQLite's words, and the server's error for them (nullopt: past the embedded limits)
+    struct Refusal {
+        const char* part;
+        std::optional<ServerError> error;
     };
-    for (const auto& m : kMessages)
-        if (has(m[0])) return m[1];
-    return "ORA-00900: invalid SQL statement";
+    static const Refusal kRefusals[] = {
+        {"misuse of aggregate", ServerError::GroupFunctionNotAllowed},
+        {"aggregate functions are not allowed", ServerError::GroupFunctionNotAllowed},
+        {"misuse of window function", ServerError::WindowFunctionNotAllowed},
+        {"row value misused", ServerError::InvalidRelationalOperator},
+        {"ambiguous column name", ServerError::AmbiguousColumn},
+        {"wrong number of arguments", ServerError::InvalidArgumentCount},
+        {"duplicate column name", ServerError::DuplicateColumn},
+        {"more than one primary key", ServerError::OnePrimaryKey},
+        {"no such table", ServerError::TableNotFound},
+        {"sub-select returns", ServerError::TooManyValues},
+        {"frame", ServerError::InvalidWindowGroup},
+        {"ORDER BY term out of range", ServerError::OrderByItemNumber},
+        {"too many columns", ServerError::TooManyColumns},
+        {"too many", std::nullopt},
+        {"too large", std::nullopt},
+        {"stack overflow", std::nullopt},
+    };
+    for (const auto& r : kRefusals)
+        if (has(r.part))
+            return r.error ? ServerErrors::text(*r.error)
+                           : ServerErrors::message(ServerError::InternalError,
+                                                   {"beyond the embedded limits"});
+    return ServerErrors::text(ServerError::InvalidStatement);
 }
 
 namespace {
@@ -103,9 +110,9 @@ sqlite::TranslatedStatement OracleTranslator::translateUncached(std::string_view
     } catch (const DatabaseError&) {
         throw;
     } catch (const std::bad_alloc&) {
-        throw DatabaseError("ORA-04030: out of process memory");
+        ServerErrors::raise(ServerError::OutOfMemory);
     } catch (const std::exception&) {
-        throw DatabaseError("ORA-00900: invalid SQL statement");
+        ServerErrors::raise(ServerError::InvalidStatement);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/database_error.h"
+#include "engine/server_errors.h"
 
 namespace engine::dialect {
 
@@ -101,8 +102,7 @@ void OuterJoinRewriter::rewrite(QueryBlock& qb) {
     if (!qb.where || !hasMarker(*qb.where)) return;
     for (const auto& t : qb.from)
         if (t->kind == TableRef::Kind::Join)
-            throw DatabaseError(
-                "ORA-25156: old style outer join (+) cannot be used with ANSI joins");
+            ServerErrors::raise(ServerError::OuterJoinWithAnsiJoin);
 
     std::vector<TableRef*> items;
     for (const auto& t : qb.from) items.push_back(t.get());
@@ -127,11 +127,8 @@ void OuterJoinRewriter::rewrite(QueryBlock& qb) {
             const int i = indexOf(x.source);
             if (x.outerMarker) {
                 if (orDepth > 0 || inDepth > 0)
-                    throw DatabaseError(
-                        "ORA-01719: outer join operator (+) not allowed in operand of OR or IN");
-                if (i < 0)
-                    throw DatabaseError(
-                        "ORA-01705: an outer join cannot be specified on a correlation column");
+                    ServerErrors::raise(ServerError::OuterJoinUnderOrIn);
+                if (i < 0) ServerErrors::raise(ServerError::OuterJoinOnCorrelation);
                 marked.insert(i);
             } else if (i >= 0) {
                 unmarked.insert(i);
@@ -141,10 +138,8 @@ void OuterJoinRewriter::rewrite(QueryBlock& qb) {
             remaining.push_back(std::move(c));
             continue;
         }
-        if (marked.size() > 1)
-            throw DatabaseError("ORA-01468: a predicate may reference only one outer-joined table");
-        if (subquery)
-            throw DatabaseError("ORA-01799: a column may not be outer-joined to a subquery");
+        if (marked.size() > 1) ServerErrors::raise(ServerError::OneOuterJoinedTable);
+        if (subquery) ServerErrors::raise(ServerError::OuterJoinToSubquery);
         const int outer = *marked.begin();
         unmarked.erase(outer);
         preserved[outer].insert(unmarked.begin(), unmarked.end());
@@ -156,13 +151,13 @@ void OuterJoinRewriter::rewrite(QueryBlock& qb) {
     for (const auto& [o, deps] : preserved)
         for (int d : deps)
             if (preserved.count(d) && preserved.at(d).count(o))
-                throw DatabaseError("ORA-01416: two tables cannot be outer-joined to each other");
+                ServerErrors::raise(ServerError::TwoTablesOuterJoined);
     std::vector<int> order;
     std::vector<int> state(static_cast<std::size_t>(n), 0);  // 0 new, 1 visiting, 2 placed
     std::function<void(int)> place = [&](int i) {
         if (state[static_cast<std::size_t>(i)] == 2) return;
         if (state[static_cast<std::size_t>(i)] == 1)
-            throw DatabaseError("ORA-01416: two tables cannot be outer-joined to each other");
+            ServerErrors::raise(ServerError::TwoTablesOuterJoined);
         state[static_cast<std::size_t>(i)] = 1;
         if (preserved.count(i))
             for (int d : preserved.at(i)) place(d);

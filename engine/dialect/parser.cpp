@@ -8,6 +8,7 @@
 #include "engine/database_error.h"
 #include "engine/dialect/lexer.h"
 #include "engine/dialect/parser_internal.h"
+#include "engine/server_errors.h"
 
 namespace engine::dialect {
 
@@ -28,29 +29,26 @@ const char* const kReserved[] = {
 // What the server says when an expected token is missing; other tokens get the general texts.
 struct Missing {
     const char* token;
-    const char* message;
+    ServerError error;
 };
 
 const Missing kMissingSymbols[] = {
-    {")", "ORA-00907: missing right parenthesis"},
-    {"(", "ORA-00906: missing left parenthesis"},
-    {",", "ORA-00917: missing comma"},
-    {"=", "ORA-00927: missing equal sign"},
+    {")", ServerError::MissingRightParenthesis},
+    {"(", ServerError::MissingLeftParenthesis},
+    {",", ServerError::MissingComma},
+    {"=", ServerError::MissingEqualSign},
 };
 
 const Missing kMissingWords[] = {
-    {"FROM", "ORA-00923: FROM keyword not found where expected"},
-    {"INTO", "ORA-00925: missing INTO keyword"},
-    {"SET", "ORA-00971: missing SET keyword"},
-    {"BY", "ORA-00924: missing BY keyword"},
-    {"THEN", "ORA-00905: missing keyword"},
-    {"END", "ORA-00905: missing keyword"},
+    {"FROM", ServerError::FromNotFound},   {"INTO", ServerError::MissingInto},
+    {"SET", ServerError::MissingSet},      {"BY", ServerError::MissingBy},
+    {"THEN", ServerError::MissingKeyword}, {"END", ServerError::MissingKeyword},
 };
 
 template <std::size_t N>
-const char* missingMessage(const Missing (&table)[N], const char* token) {
+const Missing* missing(const Missing (&table)[N], const char* token) {
     for (const Missing& m : table)
-        if (std::strcmp(m.token, token) == 0) return m.message;
+        if (std::strcmp(m.token, token) == 0) return &m;
     return nullptr;
 }
 
@@ -100,13 +98,13 @@ bool Parser::acceptWord(const char* w) {
 
 void Parser::expectSymbol(const char* s) {
     if (acceptSymbol(s)) return;
-    if (const char* message = missingMessage(kMissingSymbols, s)) fail(message);
+    if (const Missing* m = missing(kMissingSymbols, s)) fail(m->error);
     failHere();
 }
 
 void Parser::expectWord(const char* w) {
     if (acceptWord(w)) return;
-    if (const char* message = missingMessage(kMissingWords, w)) fail(message);
+    if (const Missing* m = missing(kMissingWords, w)) fail(m->error);
     failHere();
 }
 
@@ -117,16 +115,16 @@ bool Parser::isNameToken(const Token& t) const {
            (t.kind == TokenKind::Identifier && !isReserved(t.text));
 }
 
-void Parser::fail(const char* message) const { throw DatabaseError(message); }
+void Parser::fail(ServerError error) const { ServerErrors::raise(error); }
 
 void Parser::failTooDeep() const {
-    fail("ORA-00600: internal error code, arguments: [nesting too deep]");
+    ServerErrors::raise(ServerError::InternalError, {"nesting too deep"});
 }
 
 void Parser::failHere() const {
     const Token& t = peek();
-    if (t.kind == TokenKind::End) fail("ORA-00936: missing expression");
-    fail("ORA-00933: SQL command not properly ended");
+    if (t.kind == TokenKind::End) fail(ServerError::MissingExpression);
+    fail(ServerError::NotProperlyEnded);
 }
 
 ExprPtr Parser::make(Expr::Kind kind, int pos) const {
@@ -148,8 +146,8 @@ Name Parser::parseName() {
         next();
         return Name{t.text, false};
     }
-    if (t.kind == TokenKind::End) fail("ORA-00936: missing expression");
-    fail("ORA-00903: invalid table name");
+    if (t.kind == TokenKind::End) fail(ServerError::MissingExpression);
+    fail(ServerError::InvalidTableName);
 }
 
 std::vector<Name> Parser::parseQualifiedName() {
@@ -158,7 +156,7 @@ std::vector<Name> Parser::parseQualifiedName() {
         next();
         parts.push_back(parseName());
     }
-    if (parts.size() > 3) fail("ORA-00933: SQL command not properly ended");
+    if (parts.size() > 3) fail(ServerError::NotProperlyEnded);
     return parts;
 }
 

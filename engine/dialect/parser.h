@@ -7,6 +7,7 @@
 
 #include "engine/dialect/ast.h"
 #include "engine/dialect/token.h"
+#include "engine/server_errors.h"
 
 namespace engine::dialect {
 
@@ -83,7 +84,7 @@ private:
     void expectWord(const char* w);
     bool atEndOfStatement() const;
     bool isNameToken(const Token& t) const;
-    [[noreturn]] void fail(const char* message) const;
+    [[noreturn]] void fail(ServerError error) const;
     [[noreturn]] void failHere() const;
     [[noreturn]] void failTooDeep() const;
     ExprPtr make(Expr::Kind kind, int pos) const;

@@ -7,6 +7,7 @@
 
 #include "engine/dialect/parser.h"
 #include "engine/dialect/parser_internal.h"
+#include "engine/server_errors.h"
 
 namespace engine::dialect {
 
@@ -63,7 +64,7 @@ ExprPtr Parser::parseComparison() {
         if (t.is("=") || t.is("<>") || t.is("<") || t.is("<=") || t.is(">") || t.is(">=")) {
             std::string op = next().text;
             if (peek().isWord("ANY") || peek().isWord("SOME") || peek().isWord("ALL"))
-                fail("ORA-00900: invalid SQL statement");
+                fail(ServerError::InvalidStatement);
             left = binary(std::move(left), std::move(op), parseAdditive());
             break;
         }
@@ -154,7 +155,7 @@ ExprPtr Parser::parseUnary() {
         e->end = e->args.back()->end;
         return e;
     }
-    if (peek().isWord("PRIOR")) fail("ORA-00900: invalid SQL statement");
+    if (peek().isWord("PRIOR")) fail(ServerError::InvalidStatement);
     return parsePrimary();
 }
 
@@ -172,7 +173,7 @@ void Parser::parseFunctionArgs(Expr& call) {
     else
         acceptWord("ALL");
     do {
-        if (peek().is(")")) fail("ORA-00936: missing expression");
+        if (peek().is(")")) fail(ServerError::MissingExpression);
         // named notation (name => value) is not part of the dialect we serve
         call.args.push_back(parseExpr());
     } while (acceptSymbol(","));
@@ -195,7 +196,7 @@ void Parser::parseOver(Expr& call) {
     }
     if (peek().isWord("ROWS") || peek().isWord("RANGE")) {
         // a window clause needs the ordering it counts along
-        if (call.over->order.empty()) fail("ORA-00907: missing right parenthesis");
+        if (call.over->order.empty()) fail(ServerError::MissingRightParenthesis);
         const std::string unit = next().text;
         // a bound and where it lies: unbounded preceding 0, n preceding 1, current row 2,
         // n following 3, unbounded following 4 (an offset of 0 is the current row)
@@ -215,7 +216,7 @@ void Parser::parseOver(Expr& call) {
                 return {" CURRENT ROW", 2, false};
             }
             const Token& n = peek();
-            if (n.kind != TokenKind::Number) fail("ORA-00905: missing keyword");
+            if (n.kind != TokenKind::Number) fail(ServerError::MissingKeyword);
             next();
             // ROWS counts whole rows; an offset past any table is as good as unbounded
             double v = std::strtod(n.text.c_str(), nullptr);
@@ -234,18 +235,18 @@ void Parser::parseOver(Expr& call) {
             const Bound start = bound();
             expectWord("AND");
             const Bound end = bound();
-            if (start.rank == 4 || end.rank == 0) fail("ORA-00905: missing keyword");
+            if (start.rank == 4 || end.rank == 0) fail(ServerError::MissingKeyword);
             if (unit == "RANGE" && (start.offset || end.offset) && call.over->order.size() > 1)
-                fail("ORA-30486: invalid window aggregation group in the window specification");
+                fail(ServerError::InvalidWindowGroup);
             if (start.rank > end.rank)
                 frame = "ROWS BETWEEN 1 FOLLOWING AND 0 FOLLOWING";  // a window of no row
             else
                 frame += " BETWEEN" + start.text + " AND" + end.text;
         } else {
             const Bound only = bound();
-            if (only.rank > 2) fail("ORA-00905: missing keyword");
+            if (only.rank > 2) fail(ServerError::MissingKeyword);
             if (unit == "RANGE" && only.offset && call.over->order.size() > 1)
-                fail("ORA-30486: invalid window aggregation group in the window specification");
+                fail(ServerError::InvalidWindowGroup);
             frame += only.text;
         }
         call.over->frame = frame;
@@ -276,14 +277,14 @@ ExprPtr Parser::parseCase() {
     const int pos = next().pos;  // CASE
     auto e = make(Expr::Kind::Case, pos);
     if (!peek().isWord("WHEN")) e->operand = parseExpr();
-    if (!peek().isWord("WHEN")) fail("ORA-00905: missing keyword");
+    if (!peek().isWord("WHEN")) fail(ServerError::MissingKeyword);
     while (acceptWord("WHEN")) {
         e->args.push_back(parseExpr());
         expectWord("THEN");
         e->args.push_back(parseExpr());
     }
     if (acceptWord("ELSE")) e->elseExpr = parseExpr();
-    if (!peek().isWord("END")) fail("ORA-00905: missing keyword");
+    if (!peek().isWord("END")) fail(ServerError::MissingKeyword);
     e->end = next().end;
     return e;
 }
@@ -303,7 +304,7 @@ ExprPtr Parser::parseTrim() {
     ExprPtr trimCharacter;
     ExprPtr source;
     if (acceptWord("FROM")) {
-        if (!side) fail("ORA-30000: missing either trim specification or char expression in TRIM");
+        if (!side) fail(ServerError::TrimSpecificationMissing);
         source = parseExpr();
     } else {
         ExprPtr first = parseExpr();
@@ -311,7 +312,7 @@ ExprPtr Parser::parseTrim() {
             trimCharacter = std::move(first);
             source = parseExpr();
         } else {
-            if (side) fail("ORA-00907: missing right parenthesis");
+            if (side) fail(ServerError::MissingRightParenthesis);
             source = std::move(first);
         }
     }
@@ -339,7 +340,7 @@ ExprPtr Parser::parseNameExpr() {
         next();
         parts.push_back(parseName());
     }
-    if (parts.size() > 4) fail("ORA-00933: SQL command not properly ended");
+    if (parts.size() > 4) fail(ServerError::NotProperlyEnded);
     if (parts.size() == 1 && !parts[0].quoted) {
         const std::string& w = parts[0].text;
         if (w == "ROWID" && !peek().is("(")) {
@@ -352,12 +353,12 @@ ExprPtr Parser::parseNameExpr() {
         auto call = make(Expr::Kind::Function, pos);
         call->names = std::move(parts);
         parseFunctionArgs(*call);
-        if (peek().is("(+)")) fail("ORA-00936: missing expression");
+        if (peek().is("(+)")) fail(ServerError::MissingExpression);
         if (peek().isWord("OVER")) {
             next();
             parseOver(*call);
         } else if (peek().isWord("KEEP") || peek().isWord("WITHIN")) {
-            fail("ORA-00900: invalid SQL statement");
+            fail(ServerError::InvalidStatement);
         }
         call->end = lastEnd();
         return call;
@@ -406,7 +407,7 @@ ExprPtr Parser::parsePrimary() {
                 inner->pos = pos;
                 return inner;
             }
-            if (t.is("(+)")) fail("ORA-00936: missing expression");
+            if (t.is("(+)")) fail(ServerError::MissingExpression);
             failHere();
         }
         case TokenKind::Identifier: {
@@ -431,7 +432,7 @@ ExprPtr Parser::parsePrimary() {
                                              : Expr::Kind::Rownum,
                               t.pos);
                 e->end = next().end;
-                if (peek().is("(+)")) fail("ORA-00936: missing expression");
+                if (peek().is("(+)")) fail(ServerError::MissingExpression);
                 return e;
             }
             if ((w == "DATE") && peek(1).kind == TokenKind::String) {
@@ -461,7 +462,7 @@ ExprPtr Parser::parsePrimary() {
                 next();  // (
                 const Token& part = peek();
                 if (!(part.isWord("YEAR") || part.isWord("MONTH") || part.isWord("DAY")))
-                    fail("ORA-00907: missing right parenthesis");
+                    fail(ServerError::MissingRightParenthesis);
                 auto p = make(Expr::Kind::String, part.pos);
                 p->op = part.text;
                 next();
@@ -471,13 +472,13 @@ ExprPtr Parser::parsePrimary() {
                 e->end = closeParenthesis();
                 return e;
             }
-            if (isReserved(w)) fail("ORA-00936: missing expression");
+            if (isReserved(w)) fail(ServerError::MissingExpression);
             return parseNameExpr();
         }
         case TokenKind::End:
-            fail("ORA-00936: missing expression");
+            fail(ServerError::MissingExpression);
     }
-    fail("ORA-00936: missing expression");
+    fail(ServerError::MissingExpression);
 }
 
 }  // namespace engine::dialect

@@ -3,12 +3,13 @@
 
 #include "engine/dialect/parser.h"
 #include "engine/dialect/parser_internal.h"
+#include "engine/server_errors.h"
 
 namespace engine::dialect {
 
 SelectPtr Parser::parseSelect() {
     const DepthScope level(*this);
-    if (peek().isWord("WITH")) fail("ORA-32034: unsupported use of WITH clause");
+    if (peek().isWord("WITH")) fail(ServerError::UnsupportedWith);
     SelectPtr left = parseSetTerm();
     for (;;) {
         std::string op;
@@ -59,7 +60,7 @@ std::vector<OrderItem> Parser::parseOrderList() {
             else if (acceptWord("LAST"))
                 item.nulls = 2;
             else
-                fail("ORA-00933: SQL command not properly ended");
+                fail(ServerError::NotProperlyEnded);
         }
         items.push_back(std::move(item));
     } while (acceptSymbol(","));
@@ -89,8 +90,7 @@ std::unique_ptr<QueryBlock> Parser::parseQueryBlock() {
     do qb->from.push_back(parseFromItem());
     while (acceptSymbol(","));
     if (acceptWord("WHERE")) qb->where = parseExpr();
-    if (peek().isWord("CONNECT") || peek().isWord("START"))
-        fail("ORA-00900: invalid SQL statement");
+    if (peek().isWord("CONNECT") || peek().isWord("START")) fail(ServerError::InvalidStatement);
     if (peek().isWord("GROUP")) {
         next();
         expectWord("BY");
@@ -139,7 +139,7 @@ void Parser::parseSelectItem(QueryBlock& qb) {
 }
 
 void Parser::parseAlias(TableRef& t) {
-    if (peek().isWord("AS")) fail("ORA-00933: SQL command not properly ended");
+    if (peek().isWord("AS")) fail(ServerError::NotProperlyEnded);
     static const char* const notAlias[] = {"LEFT",    "RIGHT", "FULL",  "INNER", "CROSS", "JOIN",
                                            "NATURAL", "WHERE", "GROUP", "ORDER", "ON",    "USING"};
     const Token& a = peek();
@@ -173,14 +173,14 @@ TableRefPtr Parser::parseTablePrimary() {
         t->kind = TableRef::Kind::TableFunction;
         auto call = make(Expr::Kind::Function, peek().pos);
         call->names = parseQualifiedName();
-        if (!peek().is("(")) fail("ORA-00906: missing left parenthesis");
+        if (!peek().is("(")) fail(ServerError::MissingLeftParenthesis);
         parseFunctionArgs(*call);
         t->function = std::move(call);
         expectSymbol(")");
     } else {
         t->kind = TableRef::Kind::Table;
         t->name = parseQualifiedName();
-        if (peek().is("@")) fail("ORA-02019: connection description for remote database not found");
+        if (peek().is("@")) fail(ServerError::RemoteDatabase);
     }
     parseAlias(*t);
     return t;
@@ -207,7 +207,7 @@ TableRefPtr Parser::parseFromItem() {
             next();
             type = "CROSS";
         } else if (peek().isWord("NATURAL")) {
-            fail("ORA-00900: invalid SQL statement");
+            fail(ServerError::InvalidStatement);
         } else {
             break;
         }
@@ -224,7 +224,7 @@ TableRefPtr Parser::parseFromItem() {
             } else if (acceptWord("USING")) {
                 j->usingColumns = parseNameList();
             } else {
-                fail("ORA-00905: missing keyword");
+                fail(ServerError::MissingKeyword);
             }
         }
         left = std::move(j);

@@ -3,6 +3,7 @@
 
 #include "engine/dialect/parser.h"
 #include "engine/dialect/parser_internal.h"
+#include "engine/server_errors.h"
 
 namespace engine::dialect {
 
@@ -20,7 +21,7 @@ std::unique_ptr<Statement> Parser::parseStatement() {
     auto st = parseOne(false);
     acceptSymbol(";");  // a script's terminator; the statement means the same
     if (!atEndOfStatement()) {
-        if (peek().is(";")) fail("ORA-00911: invalid character");
+        if (peek().is(";")) fail(ServerError::InvalidCharacter);
         failHere();
     }
     return st;
@@ -72,26 +73,23 @@ std::unique_ptr<Statement> Parser::parseOne(bool inBlock) {
         st->call = std::move(call);
         return st;
     }
-    fail("ORA-00900: invalid SQL statement");
+    fail(ServerError::InvalidStatement);
 }
 
 std::unique_ptr<Statement> Parser::parseBlock() {
     auto st = newStatement(Statement::Kind::Block);
     if (acceptWord("DECLARE")) {
-        if (!peek().isWord("BEGIN")) fail("ORA-06550: PLS-00103: declarations are not supported");
+        if (!peek().isWord("BEGIN")) fail(ServerError::PlsDeclarations);
     }
     expectWord("BEGIN");
     while (!peek().isWord("END")) {
-        if (atEndOfStatement())
-            fail("ORA-06550: PLS-00103: Encountered the symbol \"end-of-file\"");
+        if (atEndOfStatement()) fail(ServerError::PlsEndOfFile);
         if (acceptSymbol(";")) continue;
         st->body.push_back(parseOne(true));
-        if (!acceptSymbol(";"))
-            fail("ORA-06550: PLS-00103: Encountered an unexpected symbol; expected \";\"");
+        if (!acceptSymbol(";")) fail(ServerError::PlsExpectedSemicolon);
     }
     next();  // END
-    if (!peek().is(";") && !atEndOfStatement())
-        fail("ORA-06550: PLS-00103: Encountered an unexpected symbol after END");
+    if (!peek().is(";") && !atEndOfStatement()) fail(ServerError::PlsAfterEnd);
     return st;
 }
 
@@ -101,14 +99,14 @@ std::unique_ptr<Statement> Parser::parseSetRole() {
     auto st = newStatement(Statement::Kind::SetRole);
     const Token& r = peek();
     if (r.kind != TokenKind::Identifier && r.kind != TokenKind::QuotedIdentifier)
-        fail("ORA-00987: missing or invalid username(s)");
+        fail(ServerError::InvalidUsername);
     st->role = r.text;
     next();
     if (!acceptWord("IDENTIFIED")) {
         if (atEndOfStatement() || peek().is(";")) return st;
-        fail("ORA-00933: SQL command not properly ended");
+        fail(ServerError::NotProperlyEnded);
     }
-    if (!acceptWord("BY")) fail("ORA-00924: missing BY keyword");
+    if (!acceptWord("BY")) fail(ServerError::MissingBy);
     const Token& p = peek();
     // The password keeps its letter case as written; it never appears in a message. Bound
     // (:name), it stays out of the statement's text.
@@ -119,7 +117,7 @@ std::unique_ptr<Statement> Parser::parseSetRole() {
     } else if (p.kind == TokenKind::Identifier || p.kind == TokenKind::Number) {
         st->password = std::string(sql_.substr(p.pos, p.end - p.pos));
     } else {
-        fail("ORA-00988: missing or invalid password(s)");
+        fail(ServerError::InvalidPassword);
     }
     next();
     return st;
@@ -148,7 +146,7 @@ std::unique_ptr<Statement> Parser::parseInsert() {
     } else if (peek().isWord("SELECT") || peek().isWord("WITH") || peek().is("(")) {
         st->select = parseSelect();
     } else {
-        fail("ORA-00926: missing VALUES keyword");
+        fail(ServerError::MissingValues);
     }
     return st;
 }
@@ -202,7 +200,7 @@ void Parser::parseReferentialAction(TableConstraint& c) {
 
 std::string Parser::parseTypeName() {
     const Token& t = peek();
-    if (t.kind != TokenKind::Identifier) fail("ORA-00902: invalid datatype");
+    if (t.kind != TokenKind::Identifier) fail(ServerError::InvalidDatatype);
     std::string type = t.text;
     next();
     if (type == "DOUBLE" && acceptWord("PRECISION")) type = "DOUBLE PRECISION";
@@ -217,7 +215,7 @@ std::string Parser::parseTypeName() {
                                         "BLOB",          "RAW",          "LONG RAW"};
     bool ok = false;
     for (const char* k : known) ok = ok || type == k;
-    if (!ok) fail("ORA-00902: invalid datatype");
+    if (!ok) fail(ServerError::InvalidDatatype);
     if (acceptSymbol("(")) {
         type += "(";
         bool first = true;
@@ -234,9 +232,9 @@ std::string Parser::parseTypeName() {
                 type += "*";
                 first = false;
             } else if (!a.is(",")) {
-                fail("ORA-00902: invalid datatype");
+                fail(ServerError::InvalidDatatype);
             }
-            if (atEndOfStatement()) fail("ORA-00907: missing right parenthesis");
+            if (atEndOfStatement()) fail(ServerError::MissingRightParenthesis);
             next();
         }
         next();
@@ -329,7 +327,7 @@ void Parser::parseTableConstraint(Statement& st) {
         c.check = parseExpr();
         expectSymbol(")");
     } else {
-        fail("ORA-00904: : invalid identifier");
+        ServerErrors::raise(ServerError::InvalidIdentifier);
     }
     while (acceptWord("ENABLE") || acceptWord("DISABLE") || acceptWord("VALIDATE") ||
            acceptWord("NOVALIDATE")) {
@@ -357,10 +355,10 @@ std::unique_ptr<Statement> Parser::parseCreate() {
         }
         return st;
     }
-    if (st->unique) fail("ORA-00901: invalid CREATE command");
+    if (st->unique) fail(ServerError::InvalidCreate);
     acceptWord("GLOBAL");
     acceptWord("TEMPORARY");
-    if (!acceptWord("TABLE")) fail("ORA-00901: invalid CREATE command");
+    if (!acceptWord("TABLE")) fail(ServerError::InvalidCreate);
     st->kind = Statement::Kind::CreateTable;
     st->table = parseTargetTable(false);
     if (acceptWord("AS")) {
@@ -404,7 +402,7 @@ std::unique_ptr<Statement> Parser::parseDrop() {
         st->indexName = parseQualifiedName();
         return st;
     }
-    fail("ORA-00950: invalid DROP option");
+    fail(ServerError::InvalidDropOption);
 }
 
 }  // namespace engine::dialect

@@ -11,6 +11,7 @@
 #include "engine/dialect/expr_walk.h"
 #include "engine/name_compare.h"
 #include "engine/routine_registry.h"
+#include "engine/server_errors.h"
 #include "engine/text_rules.h"
 
 namespace engine::dialect {
@@ -115,9 +116,9 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
             }
             if (st.select) {
                 if (st.select->output.size() > targets.size())
-                    throw DatabaseError("ORA-00913: too many values");
+                    ServerErrors::raise(ServerError::TooManyValues);
                 if (st.select->output.size() < targets.size())
-                    throw DatabaseError("ORA-00947: not enough values");
+                    ServerErrors::raise(ServerError::NotEnoughValues);
                 addStep(out, insertSelect(t.physical, targets, *st.select));
                 return;
             }
@@ -126,8 +127,8 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
                 sql += (i ? ", " : "") + quoteIdentifier(targets[i]->physical);
             sql += ") ";
             const auto& row = st.values.front();
-            if (row.size() > targets.size()) throw DatabaseError("ORA-00913: too many values");
-            if (row.size() < targets.size()) throw DatabaseError("ORA-00947: not enough values");
+            if (row.size() > targets.size()) ServerErrors::raise(ServerError::TooManyValues);
+            if (row.size() < targets.size()) ServerErrors::raise(ServerError::NotEnoughValues);
             sql += "VALUES (";
             for (std::size_t i = 0; i < row.size(); ++i)
                 sql += (i ? ", " : "") + assigned(*row[i], *targets[i], t.physical);
@@ -198,10 +199,8 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
         case K::Call: {
             const Expr& call = *st.call;
             if (!call.routine || call.routine->kind != RoutineKind::Procedure)
-                throw DatabaseError("ORA-06550: " + call.op + ":\nPLS-00221: '" +
-                                    call.names.back().text +
-                                    "' is not a procedure or is undefined\nORA-06550: " + call.op +
-                                    ":\nPL/SQL: Statement ignored");
+                ServerErrors::raise(ServerError::PlsNotProcedureAt,
+                                    {call.op, call.names.back().text});
             addStep(out,
                     "SELECT " + routineFunctionName(call.routine->name) + "(" + args(call) + ")");
             return;
@@ -210,7 +209,7 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
             return;
         case K::SetRole: {
             const RoutineDef* def = RoutineRegistry::global().find("SYS.SET_ROLE");
-            if (!def) throw DatabaseError("ORA-01919: role '" + st.role + "' does not exist");
+            if (!def) ServerErrors::raise(ServerError::RoleNotFound, {st.role});
             const std::string role = placeholder(sqlite::Binding{"", Value::fromText(st.role)});
             const std::string password = placeholder(
                 !st.passwordBind.empty()
@@ -321,8 +320,7 @@ std::string Printer::createTable(const Statement& st) {
             if (k.onDeleteSetNull) sql += " ON DELETE SET NULL";
         }
     }
-    if (!bindings_.empty())
-        throw DatabaseError("ORA-01027: bind variables not allowed for data definition operations");
+    if (!bindings_.empty()) ServerErrors::raise(ServerError::BindInDefinition);
     return sql + ")";
 }
 

@@ -13,6 +13,7 @@
 #include "engine/dialect/calendar.h"
 #include "engine/immortal.h"
 #include "engine/routine_registry.h"
+#include "engine/server_errors.h"
 #include "engine/server_state.h"
 #include "engine/sqlite/sqlite_value.h"
 #include "engine/text_rules.h"
@@ -27,10 +28,10 @@ public:
     explicit DetachedContext(sqlite3* db) : db_(db) {}
     std::vector<std::vector<Value>> query(std::string_view,
                                           const std::vector<BoundParam>&) override {
-        throw DatabaseError("ORA-03114: not connected to ORACLE");
+        ServerErrors::raise(ServerError::NotConnected);
     }
     void run(std::string_view, const std::vector<BoundParam>&) override {
-        throw DatabaseError("ORA-03114: not connected to ORACLE");
+        ServerErrors::raise(ServerError::NotConnected);
     }
     sqlite3* sqliteHandle() override { return db_; }
     ServerState& state() override { return state_; }
@@ -94,9 +95,7 @@ void callRoutine(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const RoutineDef* def = call->def;
     try {
         if (argc < def->minArgs || argc > def->maxArgs)
-            throw DatabaseError(
-                "ORA-06553: PLS-306: wrong number or types of arguments in call to '" + def->name +
-                "'");
+            ServerErrors::raise(ServerError::PlsWrongArguments, {def->name});
         // the arguments of a call are few: on the stack
         constexpr int kInline = 8;
         Value inlineArgs[kInline];
@@ -107,9 +106,7 @@ void callRoutine(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             args = manyArgs.data();
         }
         for (int i = 0; i < argc; ++i) args[i] = sqlite::valueOf(argv[i]);
-        if (!def->call)
-            throw DatabaseError("ORA-06550: PLS-00201: identifier '" + def->name +
-                                "' must be declared");
+        if (!def->call) ServerErrors::raise(ServerError::PlsUndeclared, {def->name});
         sqlite::resultValue(
             ctx, def->call(*call->session,
                            std::span<const Value>(args, static_cast<std::size_t>(argc))));
@@ -117,8 +114,7 @@ void callRoutine(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_error(ctx, e.what(), -1);
     } catch (const std::exception& e) {
         sqlite3_result_error(
-            ctx, (std::string("ORA-06502: PL/SQL: numeric or value error: ") + e.what()).c_str(),
-            -1);
+            ctx, ServerErrors::message(ServerError::NumericOrValueError, {e.what()}).c_str(), -1);
     }
 }
 
@@ -151,7 +147,7 @@ int tableConnect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab**
     ddl += ")";
     const int rc = sqlite3_declare_vtab(db, ddl.c_str());
     if (rc != SQLITE_OK) {
-        *err = sqlite3_mprintf("%s", "ORA-00600: table function columns");
+        *err = sqlite3_mprintf("%s", ServerErrors::text(ServerError::TableFunctionColumns));
         return rc;
     }
     auto* t = new RoutineTable();
@@ -216,9 +212,7 @@ int tableFilter(sqlite3_vtab_cursor* cur, int idxNum, const char*, int argc, sql
         args.push_back((idxNum & (1 << a)) && k < argc ? sqlite::valueOf(argv[k++]) : Value());
     try {
         if (count < t->def->minArgs)
-            throw DatabaseError(
-                "ORA-06553: PLS-306: wrong number or types of arguments in call to '" +
-                t->def->name + "'");
+            ServerErrors::raise(ServerError::PlsWrongArguments, {t->def->name});
         c->rows = t->def->rows ? t->def->rows(RoutineBridge::contextOf(t->db), args)
                                : std::vector<std::vector<Value>>{};
         c->at = 0;

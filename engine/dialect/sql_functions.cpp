@@ -16,6 +16,7 @@
 #include "engine/dialect/routine_bridge.h"
 #include "engine/dialect/text_utf8.h"
 #include "engine/routine_registry.h"
+#include "engine/server_errors.h"
 #include "engine/server_state.h"
 #include "engine/sqlite/sqlite_value.h"
 
@@ -29,7 +30,7 @@ struct Failure {
     std::string message;
 };
 
-[[noreturn]] void fail(const char* message) { throw Failure{message}; }
+[[noreturn]] void fail(ServerError error) { throw Failure{ServerErrors::text(error)}; }
 
 RoutineContext& session(sqlite3_context* ctx) {
     return RoutineBridge::contextOf(sqlite3_context_db_handle(ctx));
@@ -97,12 +98,12 @@ double number(sqlite3_context* ctx, sqlite3_value* v) {
             return sqlite3_value_double(v);
         case SQLITE_TEXT: {
             auto n = NumberText::parse(text(ctx, v), decimalSeparator(ctx));
-            if (!n) fail("ORA-01722: invalid number");
-            if (std::isinf(*n)) fail("ORA-01426: numeric overflow");
+            if (!n) fail(ServerError::InvalidNumber);
+            if (std::isinf(*n)) fail(ServerError::NumericOverflow);
             return *n;
         }
         default:
-            fail("ORA-01722: invalid number");
+            fail(ServerError::InvalidNumber);
     }
 }
 
@@ -111,7 +112,7 @@ double date(sqlite3_context* ctx, sqlite3_value* v) {
     if (sqlite3_value_type(v) == SQLITE_TEXT)
         return DateText::parse(text(ctx, v), dateFormat(ctx), session(ctx).now());
     if (sqlite3_value_type(v) == SQLITE_BLOB)
-        fail("ORA-00932: inconsistent datatypes: expected DATE got BLOB");
+        throw Failure{ServerErrors::message(ServerError::InconsistentTypes, {"DATE", "BLOB"})};
     return sqlite3_value_double(v);
 }
 
@@ -121,7 +122,7 @@ using sqlite::resultText;
 constexpr double kNumberLimit = 1e126;
 
 void resultNumber(sqlite3_context* ctx, double v) {
-    if (!(std::fabs(v) < kNumberLimit)) fail("ORA-01426: numeric overflow");
+    if (!(std::fabs(v) < kNumberLimit)) fail(ServerError::NumericOverflow);
     v = NumberText::normalize(v);
     if (std::fabs(v) < 9e15 && v == std::trunc(v))
         sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v));
@@ -206,7 +207,7 @@ void fnDiv(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     guarded(ctx, [&] {
         const double b = number(ctx, argv[1]);
-        if (b == 0) fail("ORA-01476: divisor is equal to zero");
+        if (b == 0) fail(ServerError::DivisorIsZero);
         resultNumber(ctx, number(ctx, argv[0]) / b);
     });
 }
@@ -219,14 +220,13 @@ void fnChain(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (argc < 2 || isNull(argv[1])) return sqlite3_result_null(ctx);
     guarded(ctx, [&] {
         const std::string ops = text(ctx, argv[0]);
-        if (static_cast<int>(ops.size()) != argc - 1)
-            fail("ORA-00909: invalid number of arguments");
+        if (static_cast<int>(ops.size()) != argc - 1) fail(ServerError::InvalidArgumentCount);
         // the value so far: whole (exact) or a decimal amount
         bool whole = sqlite3_value_type(argv[1]) == SQLITE_INTEGER;
         sqlite3_int64 iv = whole ? sqlite3_value_int64(argv[1]) : 0;
         double dv = whole ? 0 : number(ctx, argv[1]);
         auto settle = [&](double v) {
-            if (!(std::fabs(v) < kNumberLimit)) fail("ORA-01426: numeric overflow");
+            if (!(std::fabs(v) < kNumberLimit)) fail(ServerError::NumericOverflow);
             v = NumberText::normalize(v);
             whole = std::fabs(v) < 9e15 && v == std::trunc(v);
             if (whole)
@@ -262,7 +262,7 @@ void fnChain(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             } else if (op == '*') {
                 settle(a * b);
             } else {
-                if (b == 0) fail("ORA-01476: divisor is equal to zero");
+                if (b == 0) fail(ServerError::DivisorIsZero);
                 settle(a / b);
             }
         }
@@ -282,7 +282,7 @@ void fnValidDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
         // to the second, as the server keeps dates
         const double d = std::round(number(ctx, argv[0]) * 86400.0);
         if (!(d >= std::round(first * 86400.0) && d <= std::round(last * 86400.0)))
-            fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+            fail(ServerError::YearOutOfRange);
         sqlite3_result_value(ctx, argv[0]);
     });
 }
@@ -296,7 +296,7 @@ void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         const std::string s = text(ctx, argv[0]);
         auto n = argc > 1 ? NumberText::parse(s, text(ctx, argv[1]), nc.decimal, nc.group)
                           : NumberText::parse(s, nc.decimal);
-        if (!n) fail("ORA-01722: invalid number");
+        if (!n) fail(ServerError::InvalidNumber);
         resultNumber(ctx, *n);
     });
 }
@@ -311,7 +311,7 @@ void fnToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         }
         const NumericCharacters nc = numericCharacters(ctx);
         if (t == SQLITE_TEXT && !NumberText::parse(text(ctx, argv[0]), nc.decimal))
-            fail("ORA-01722: invalid number");
+            fail(ServerError::InvalidNumber);
         resultText(ctx, NumberText::format(number(ctx, argv[0]), text(ctx, argv[1]), nc.decimal,
                                            nc.group));
     });
@@ -421,8 +421,8 @@ void fnSqrt(sqlite3_context* ctx, int, sqlite3_value** argv) {
     guarded(ctx, [&] {
         const double v = number(ctx, argv[0]);
         if (v < 0)
-            throw Failure{"ORA-01428: argument '" + NumberText::toText(v, decimalSeparator(ctx)) +
-                          "' is out of range"};
+            throw Failure{ServerErrors::message(ServerError::ArgumentValueOutOfRange,
+                                                {NumberText::toText(v, decimalSeparator(ctx))})};
         resultNumber(ctx, std::sqrt(v));
     });
 }
@@ -440,7 +440,7 @@ void fnPower(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     guarded(ctx, [&] {
         const double r = std::pow(number(ctx, argv[0]), number(ctx, argv[1]));
-        if (!std::isfinite(r)) fail("ORA-01426: numeric overflow");
+        if (!std::isfinite(r)) fail(ServerError::NumericOverflow);
         resultNumber(ctx, r);
     });
 }
@@ -452,8 +452,7 @@ void fnStoreNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
     guarded(ctx, [&] {
         const int p = sqlite3_value_int(argv[1]), sc = sqlite3_value_int(argv[2]);
         const double v = NumberText::roundDecimal(number(ctx, argv[0]), sc);
-        if (std::fabs(v) >= std::pow(10.0, p - sc))
-            fail("ORA-01438: value larger than specified precision allowed for this column");
+        if (std::fabs(v) >= std::pow(10.0, p - sc)) fail(ServerError::PrecisionExceeded);
         resultNumber(ctx, v);
     });
 }
@@ -467,9 +466,9 @@ void storeText(sqlite3_context* ctx, sqlite3_value** argv, bool padded) {
     const long long n = sqlite3_value_int64(argv[1]);
     const long long actual = static_cast<long long>(TextUtf8::decode(s).size());
     if (actual > n) {
-        const std::string message = "ORA-12899: value too large for column " + text(ctx, argv[2]) +
-                                    " (actual: " + std::to_string(actual) +
-                                    ", maximum: " + std::to_string(n) + ")";
+        const std::string message =
+            ServerErrors::message(ServerError::ValueTooLarge,
+                                  {text(ctx, argv[2]), std::to_string(actual), std::to_string(n)});
         return sqlite3_result_error(ctx, message.c_str(), -1);
     }
     if (padded) s.append(static_cast<std::size_t>(n - actual), ' ');
@@ -529,7 +528,7 @@ void fnInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         const auto sub = TextUtf8::decode(text(ctx, argv[1]));
         long long pos = argc > 2 ? wholeNumber(number(ctx, argv[2])) : 1;
         long long occ = argc > 3 ? wholeNumber(number(ctx, argv[3])) : 1;
-        if (pos == 0 || occ < 1) fail("ORA-01428: argument is out of range");
+        if (pos == 0 || occ < 1) fail(ServerError::ArgumentOutOfRange);
         const long long n = static_cast<long long>(s.size()),
                         m = static_cast<long long>(sub.size());
         auto matchAt = [&](long long i) {
@@ -609,7 +608,7 @@ void fnTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (argc == 1) return trimImpl(ctx, argc, argv, true, true);
     if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
     if (TextUtf8::decode(text(ctx, argv[1])).size() != 1)
-        return sqlite3_result_error(ctx, "ORA-30001: trim set should have only one character", -1);
+        return sqlite3_result_error(ctx, ServerErrors::text(ServerError::TrimSetLength), -1);
     const std::string side = text(ctx, argv[2]);
     trimImpl(ctx, 2, argv, side != "T", side != "L");
 }
@@ -688,7 +687,7 @@ void fnChr(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     guarded(ctx, [&] {
         const double v = number(ctx, argv[0]);
-        if (v < 0 || v > 0x10FFFF) fail("ORA-01428: argument is out of range");
+        if (v < 0 || v > 0x10FFFF) fail(ServerError::ArgumentOutOfRange);
         std::string out;
         TextUtf8::append(out, static_cast<char32_t>(v));
         if (v == 0) return sqlite3_result_text(ctx, "\0", 1, SQLITE_TRANSIENT);
@@ -716,8 +715,7 @@ std::vector<LikeToken> likeTokens(const std::vector<char32_t>& p, char32_t esc, 
     for (std::size_t i = 0; i < p.size(); ++i) {
         if (hasEsc && p[i] == esc) {
             if (i + 1 >= p.size())
-                throw Failure{
-                    "ORA-01424: missing or illegal character following the escape character"};
+                throw Failure{ServerErrors::text(ServerError::MissingEscapedCharacter)};
             out.push_back({LikeToken::Char, p[++i]});
         } else if (p[i] == U'%') {
             if (out.empty() || out.back().kind != LikeToken::Many)
@@ -763,8 +761,7 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         bool hasEsc = false;
         if (argc > 2) {
             const auto e = TextUtf8::decode(text(ctx, argv[2]));
-            if (e.size() != 1)
-                fail("ORA-01425: escape character must be character string of length 1");
+            if (e.size() != 1) fail(ServerError::InvalidEscapeCharacter);
             esc = e[0];
             hasEsc = true;
         }
@@ -795,7 +792,7 @@ double addMonths(double d, long long months) {
     const int dim = Calendar::daysInMonth(p.year, p.month);
     if (lastDay || p.day > dim) p.day = dim;
     if (!Calendar::isValid(p.year, p.month, p.day))
-        throw Failure{"ORA-01841: (full) year must be between -4713 and +9999, and not be 0"};
+        throw Failure{ServerErrors::text(ServerError::YearOutOfRange)};
     return Calendar::fromParts(p);
 }
 
@@ -877,8 +874,8 @@ void fnNtileBuckets(sqlite3_context* ctx, int, sqlite3_value** argv) {
     guarded(ctx, [&] {
         const double v = number(ctx, argv[0]);
         if (!(v >= 1))
-            throw Failure{"ORA-01428: argument '" + NumberText::toText(v, decimalSeparator(ctx)) +
-                          "' is out of range"};
+            throw Failure{ServerErrors::message(ServerError::ArgumentValueOutOfRange,
+                                                {NumberText::toText(v, decimalSeparator(ctx))})};
         sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(std::min(std::trunc(v), 9e18)));
     });
 }
@@ -956,7 +953,7 @@ void oneStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* s = static_cast<OneState*>(sqlite3_aggregate_context(ctx, sizeof(OneState)));
     if (!s) return sqlite3_result_error_nomem(ctx);
     if (++s->rows > 1) {
-        sqlite3_result_error(ctx, "ORA-01427: single-row subquery returns more than one row", -1);
+        sqlite3_result_error(ctx, ServerErrors::text(ServerError::SubqueryReturnsRows), -1);
         return;
     }
     s->value = sqlite3_value_dup(argv[0]);
@@ -968,8 +965,7 @@ void oneFinal(sqlite3_context* ctx) {
     if (s->rows > 1) {
         sqlite3_value_free(s->value);
         s->value = nullptr;
-        return sqlite3_result_error(ctx, "ORA-01427: single-row subquery returns more than one row",
-                                    -1);
+        return sqlite3_result_error(ctx, ServerErrors::text(ServerError::SubqueryReturnsRows), -1);
     }
     sqlite3_result_value(ctx, s->value);
     sqlite3_value_free(s->value);

@@ -7,6 +7,7 @@
 #include "engine/database_error.h"
 #include "engine/date_time.h"
 #include "engine/name_compare.h"
+#include "engine/server_errors.h"
 #include "engine/sqlite/sqlite_cursor.h"
 #include "engine/sqlite/sqlite_error.h"
 #include "engine/sqlite/sqlite_value.h"
@@ -36,12 +37,10 @@ SqliteConnection::SqliteConnection(const std::string& path, bool create) {
     const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string reason =
-            db_ ? SqliteError::serverMessage(db_) : "ORA-04030: out of process memory";
+            db_ ? SqliteError::serverMessage(db_) : ServerErrors::text(ServerError::OutOfMemory);
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        if (rc == SQLITE_CANTOPEN)
-            throw DatabaseError(
-                "ORA-12154: TNS:could not resolve the connect identifier specified");
+        if (rc == SQLITE_CANTOPEN) ServerErrors::raise(ServerError::UnknownConnectIdentifier);
         throw DatabaseError(reason);
     }
     sqlite3_extended_result_codes(db_, 1);
@@ -100,7 +99,7 @@ sqlite3_stmt* SqliteConnection::acquire(const std::string& sql) {
         sqlite3_finalize(stmt);
         throw DatabaseError(message);
     }
-    if (!stmt) throw DatabaseError("ORA-00900: invalid SQL statement");
+    if (!stmt) ServerErrors::raise(ServerError::InvalidStatement);
     return stmt;
 }
 
@@ -121,16 +120,16 @@ void SqliteConnection::bind(sqlite3_stmt* stmt, const TranslatedStep& step,
     if (step.bindByName) {
         for (int i = 1; i <= count; ++i) {
             const char* raw = sqlite3_bind_parameter_name(stmt, i);
-            if (!raw) throw DatabaseError("ORA-01008: not all variables bound");
+            if (!raw) ServerErrors::raise(ServerError::VariablesNotBound);
             const Value* v = findParam(params, raw + 1);
-            if (!v) throw DatabaseError("ORA-01008: not all variables bound");
+            if (!v) ServerErrors::raise(ServerError::VariablesNotBound);
             check(db_, bindValue(stmt, i, *v));
         }
         return;
     }
     // ?N takes bindings[N - 1]; a binding whose placeholder the statement did not keep is unused
     if (static_cast<int>(step.bindings.size()) < count)
-        throw DatabaseError("ORA-01008: not all variables bound");
+        ServerErrors::raise(ServerError::VariablesNotBound);
     for (int i = 1; i <= count; ++i) {
         const Binding& b = step.bindings[static_cast<std::size_t>(i - 1)];
         if (b.paramName.empty()) {
@@ -138,7 +137,7 @@ void SqliteConnection::bind(sqlite3_stmt* stmt, const TranslatedStep& step,
             continue;
         }
         const Value* v = findParam(params, b.paramName);
-        if (!v) throw DatabaseError("ORA-01008: not all variables bound");
+        if (!v) ServerErrors::raise(ServerError::VariablesNotBound);
         check(db_, bindValue(stmt, i, *v));
     }
 }
@@ -159,7 +158,7 @@ std::unique_ptr<Cursor> SqliteConnection::execute(std::string_view sql,
     const double myTime = statementTime_;
     auto translated = statementTranslator()->translate(sql, db_);
     if (!translated || translated->steps.empty())
-        throw DatabaseError("ORA-00900: invalid SQL statement");
+        ServerErrors::raise(ServerError::InvalidStatement);
     const auto& steps = translated->steps;
     // What the server runs as one statement is all or nothing: several steps run inside a
     // savepoint, undone when one of them fails.

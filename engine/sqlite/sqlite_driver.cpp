@@ -2,14 +2,14 @@
 
 #include "engine/database_error.h"
 #include "engine/name_compare.h"
+#include "engine/server_errors.h"
 #include "engine/sqlite/sqlite_connection.h"
 
 namespace engine::sqlite {
 
 std::unique_ptr<Connection> SqliteDriver::connect(const ParamList& params) {
     const std::string path = params.valueOr("SERVER NAME", "");
-    if (path.empty())
-        throw DatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified");
+    if (path.empty()) ServerErrors::raise(ServerError::UnknownConnectIdentifier);
     const bool create = sameNameIgnoringCase(params.valueOr("CREATE", "FALSE"), "TRUE");
     auto connection = std::make_unique<SqliteConnection>(path, create);
     // The server side checks the login and sets up the session.

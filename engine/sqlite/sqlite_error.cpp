@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/server_errors.h"
 #include "engine/text_rules.h"
 
 namespace engine::sqlite {
@@ -186,8 +187,6 @@ std::string fileOf(sqlite3* db) {
     return f && *f ? f : "(memória)";
 }
 
-std::string dataFile(sqlite3* db) { return "\nORA-01110: data file 1: '" + fileOf(db) + "'"; }
-
 }  // namespace
 
 std::string SqliteError::writtenTable(std::string_view statement) {
@@ -232,9 +231,9 @@ std::string SqliteError::serverMessage(sqlite3* db, int code, const std::string&
             std::string table;
             std::vector<std::string> columns;
             if (db && splitColumns(detail, table, columns))
-                return "ORA-00001: unique constraint (" +
-                       qualified(table, uniqueName(db, table, columns)) + ") violated";
-            return "ORA-00001: unique constraint violated";
+                return ServerErrors::message(ServerError::UniqueViolated,
+                                             {qualified(table, uniqueName(db, table, columns))});
+            return ServerErrors::text(ServerError::UniqueViolatedUnnamed);
         }
         case SQLITE_CONSTRAINT_NOTNULL: {
             const auto dot = detail.rfind('.');
@@ -242,8 +241,8 @@ std::string SqliteError::serverMessage(sqlite3* db, int code, const std::string&
                 quotedColumn(detail.substr(0, dot == std::string::npos ? 0 : dot),
                              detail.substr(dot == std::string::npos ? 0 : dot + 1));
             if (startsWith(statement, "UPDATE"))
-                return "ORA-01407: cannot update (" + column + ") to NULL";
-            return "ORA-01400: cannot insert NULL into (" + column + ")";
+                return ServerErrors::message(ServerError::CannotUpdateToNull, {column});
+            return ServerErrors::message(ServerError::CannotInsertNull, {column});
         }
         case SQLITE_CONSTRAINT_CHECK: {
             // the constraint's name; the table whose definition holds it
@@ -254,42 +253,38 @@ std::string SqliteError::serverMessage(sqlite3* db, int code, const std::string&
                          "%CONSTRAINT \"" + detail + "\" CHECK%"))
                     table = row[0];
             }
-            return "ORA-02290: check constraint (" + qualified(table, detail) + ") violated";
+            return ServerErrors::message(ServerError::CheckViolated, {qualified(table, detail)});
         }
         case SQLITE_CONSTRAINT_FOREIGNKEY:
             return startsWith(statement, "DELETE")
-                       ? "ORA-02292: integrity constraint violated - child record found"
-                       : "ORA-02291: integrity constraint violated - parent key not found";
+                       ? ServerErrors::text(ServerError::ChildRecordFoundUnnamed)
+                       : ServerErrors::text(ServerError::ParentKeyNotFoundUnnamed);
         default:
             break;
     }
     switch (primary) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired";
+            return ServerErrors::text(ServerError::ResourceBusy);
         case SQLITE_READONLY:
             if (code == SQLITE_READONLY_DBMOVED)
-                return "ORA-01116: error in opening database file 1" + dataFile(db) +
-                       "\nORA-27041: unable to open file";
-            return "ORA-16000: database open for read-only access" + dataFile(db);
+                return ServerErrors::message(ServerError::FileMoved, {fileOf(db)});
+            return ServerErrors::message(ServerError::ReadOnly, {fileOf(db)});
         case SQLITE_NOTADB:
-            return "ORA-01122: database file 1 failed verification check" + dataFile(db) +
-                   "\nORA-01210: data file header is media corrupt";
+            return ServerErrors::message(ServerError::FileNotADatabase, {fileOf(db)});
         case SQLITE_CORRUPT:
-            return "ORA-01578: ORACLE data block corrupted (file # 1, block # 0)" + dataFile(db);
+            return ServerErrors::message(ServerError::FileBlockCorrupted, {fileOf(db)});
         case SQLITE_FULL:
-            return "ORA-01237: cannot extend datafile 1" + dataFile(db) +
-                   "\nORA-27072: File I/O error\nLinux-x86_64 Error: 28: No space left on device";
+            return ServerErrors::message(ServerError::FileFull, {fileOf(db)});
         case SQLITE_IOERR:
         case SQLITE_CANTOPEN:
-            return "ORA-01115: IO error reading block from file 1 (block # 0)" + dataFile(db) +
-                   "\nORA-27072: File I/O error";
+            return ServerErrors::message(ServerError::FileIoError, {fileOf(db)});
         case SQLITE_NOMEM:
-            return "ORA-04030: out of process memory";
+            return ServerErrors::text(ServerError::OutOfMemory);
         case SQLITE_INTERRUPT:
-            return "ORA-01013: user requested cancel of current operation";
+            return ServerErrors::text(ServerError::Cancelled);
         case SQLITE_TOOBIG:
-            return "ORA-01489: result of string concatenation is too long";
+            return ServerErrors::text(ServerError::ConcatenationTooLong);
         default:
             break;
     }
@@ -300,21 +295,22 @@ std::string SqliteError::serverMessage(sqlite3* db, int code, const std::string&
         contains(text, "at most 64 tables in a join") ||
         contains(text, "too many FROM clause terms") || contains(text, "no query solution") ||
         contains(text, "too many SQL variables") || contains(text, "too many columns"))
-        return "ORA-00600: internal error code, arguments: [statement too complex]";
+        return ServerErrors::message(ServerError::InternalError, {"statement too complex"});
     if (contains(text, "too many arguments on function"))
-        return "ORA-00939: too many arguments for function";
+        return ServerErrors::text(ServerError::TooManyArguments);
     if (contains(text, "non-deterministic") || contains(text, "prohibited in CHECK"))
-        return contains(text, "subquer")
-                   ? "ORA-02251: subquery not allowed here"
-                   : "ORA-02436: date or system variable wrongly specified in CHECK constraint";
-    if (contains(text, "subqueries prohibited")) return "ORA-02251: subquery not allowed here";
+        return contains(text, "subquer") ? ServerErrors::text(ServerError::SubqueryNotAllowed)
+                                         : ServerErrors::text(ServerError::SessionValueInCheck);
+    if (contains(text, "subqueries prohibited"))
+        return ServerErrors::text(ServerError::SubqueryNotAllowed);
     if (startsWith(text, "no such column: ") || startsWith(text, "no such function: "))
-        return "ORA-00904: \"" + upperAscii(detail) + "\": invalid identifier";
-    if (startsWith(text, "no such table: ")) return "ORA-00942: table or view does not exist";
+        return ServerErrors::message(ServerError::InvalidIdentifier,
+                                     {"\"" + upperAscii(detail) + "\""});
+    if (startsWith(text, "no such table: ")) return ServerErrors::text(ServerError::TableNotFound);
     if (contains(text, "syntax error") || contains(text, "incomplete input"))
-        return "ORA-00900: invalid SQL statement";
+        return ServerErrors::text(ServerError::InvalidStatement);
     // anything else the embedded engine says is the server's internal error, its text kept
-    return "ORA-00600: internal error code, arguments: [" + text + "]";
+    return ServerErrors::message(ServerError::InternalError, {text});
 }
 
 std::string SqliteError::brokenForeignKey(sqlite3* db, std::string_view statement) {
@@ -350,9 +346,9 @@ std::string SqliteError::brokenForeignKey(sqlite3* db, std::string_view statemen
             name = "sys_c_" + table.substr(dot == std::string::npos ? 0 : dot + 1) + "_fk" +
                    std::to_string(std::stoi(fkid) + 1);
         }
-        return "ORA-0229" + std::string(table == written ? "1" : "2") + ": integrity constraint (" +
-               qualified(table, name) + ") violated - " +
-               (table == written ? "parent key not found" : "child record found");
+        return ServerErrors::message(
+            table == written ? ServerError::ParentKeyNotFound : ServerError::ChildRecordFound,
+            {qualified(table, name)});
     }
     return {};
 }
