@@ -14,6 +14,8 @@ struct RoutineDef;
 
 namespace engine::dialect {
 
+struct FunctionDef;
+
 // The server's type of a value, as far as the statement tells it.
 enum class SqlType { Unknown, Number, Text, Date, Clob, Blob };
 
@@ -88,10 +90,11 @@ struct Expr {
 
     // Set by the binder.
     SqlType type = SqlType::Unknown;
-    TableRef* source = nullptr;           // column: the FROM item it reads
-    std::string physical;                 // column: the name SQLite knows
-    const RoutineDef* routine = nullptr;  // function: server routine
-    bool aggregate = false;               // function: an aggregate without OVER
+    TableRef* source = nullptr;             // column: the FROM item it reads
+    std::string physical;                   // column: the name SQLite knows
+    const RoutineDef* routine = nullptr;    // function: server routine
+    const FunctionDef* function = nullptr;  // function: one of the dialect's function table
+    bool aggregate = false;                 // function: an aggregate without OVER
     bool blankPadded = false;  // CHAR data, a text literal or USER: compared blank-padded
     int outputRef = -1;        // ORDER BY item naming a result column (0-based)
 };

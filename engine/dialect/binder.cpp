@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "engine/database_error.h"
-#include "engine/dialect/builtin_function.h"
 #include "engine/dialect/catalog.h"
 #include "engine/dialect/expr_walk.h"
+#include "engine/dialect/function_table.h"
 #include "engine/dialect/outer_join_rewriter.h"
 #include "engine/name_compare.h"
 #include "engine/routine_registry.h"
@@ -112,9 +112,7 @@ void refuseSessionDependence(const Expr& check) {
         const Expr& e = *pending.back();
         pending.pop_back();
         const bool sessionFormat = e.kind == Expr::Kind::Function && e.args.size() == 1 &&
-                                   e.names.size() == 1 &&
-                                   (e.names[0].text == "TO_CHAR" ||
-                                    e.names[0].text == "TO_NUMBER" || e.names[0].text == "TO_DATE");
+                                   e.function && e.function->sessionFormat;
         // a date compared with text reads the text with the session's date format
         const bool textAsDate =
             e.kind == Expr::Kind::Binary && e.args.size() == 2 &&
@@ -963,112 +961,8 @@ void Binder::bindFunction(Expr& e, Scope& scope) {
     const std::string name = joined(e.names);
     const int n = static_cast<int>(e.args.size()) + (e.starArg ? 1 : 0);
     if (e.names.size() == 1 && !e.names[0].quoted) {
-        if (const BuiltinFunction* f = BuiltinFunction::find(name)) {
-            if (n < f->minArgs || (f->maxArgs >= 0 && n > f->maxArgs))
-                ServerErrors::raise(ServerError::InvalidArgumentCount);
-            if (e.starArg && name != "COUNT") ServerErrors::raise(ServerError::MissingExpression);
-            if (f->windowOnly && !e.over)
-                ServerErrors::raise(ServerError::WindowSpecificationMissing);
-            if (e.over && !f->aggregate) ServerErrors::raise(ServerError::FromNotFound);
-            if (e.distinct && !f->aggregate) ServerErrors::raise(ServerError::DistinctNotAllowed);
-            e.aggregate = f->aggregate && !e.over;
-            if (f->aggregate) {
-                // aggregates and analytic functions take no analytic function as argument
-                auto analytic = [](const Expr& x) { return x.over != nullptr; };
-                for (const auto& a : e.args)
-                    if (ExprWalk::find(*a, analytic))
-                        ServerErrors::raise(ServerError::WindowFunctionNotAllowed);
-                if (e.over) {
-                    for (const auto& p : e.over->partition)
-                        if (ExprWalk::find(*p, analytic))
-                            ServerErrors::raise(ServerError::WindowFunctionNotAllowed);
-                    for (const auto& o : e.over->order)
-                        if (ExprWalk::find(*o.expr, analytic))
-                            ServerErrors::raise(ServerError::WindowFunctionNotAllowed);
-                }
-            }
-            if (e.distinct && e.over) {
-                if (!e.over->order.empty()) ServerErrors::raise(ServerError::OrderByNotAllowed);
-                ServerErrors::raise(ServerError::InternalError,
-                                    {"DISTINCT in an analytic function"});
-            }
-            using R = BuiltinFunction::Result;
-            switch (f->result) {
-                case R::Number:
-                    e.type = SqlType::Number;
-                    break;
-                case R::Text:
-                    e.type = SqlType::Text;
-                    break;
-                case R::Date:
-                    e.type = SqlType::Date;
-                    break;
-                case R::FirstArg:
-                    e.type = e.args.empty() ? SqlType::Unknown : e.args[0]->type;
-                    break;
-                case R::FirstKnown:
-                    e.type = firstKnown(e.args, 0, 1);
-                    break;
-                case R::SecondArg:
-                    e.type = e.args[1]->type;
-                    break;
-                case R::DecodeResult: {
-                    // the type of the first result (VARCHAR2 when it is null); every other
-                    // result is converted to it
-                    const Expr& first = *e.args[2];
-                    e.type = first.kind == Expr::Kind::Null ? SqlType::Text : first.type;
-                    if (e.type != SqlType::Unknown) {
-                        for (std::size_t i = 4; i < e.args.size(); i += 2)
-                            checkConvertible(e.args[i]->type, e.type);
-                        if (e.args.size() % 2 == 0) checkConvertible(e.args.back()->type, e.type);
-                        break;
-                    }
-                    e.type = firstKnown(e.args, 2, 2);
-                    if (e.type == SqlType::Unknown && e.args.size() % 2 == 0)
-                        e.type = e.args.back()->type;
-                    break;
-                }
-                case R::TruncRound: {
-                    const SqlType a = e.args[0]->type;
-                    if (a == SqlType::Date)
-                        e.type = SqlType::Date;
-                    else if (e.args.size() == 2 && e.args[1]->type == SqlType::Text &&
-                             a != SqlType::Number)
-                        e.type = SqlType::Date;
-                    else if (a == SqlType::Unknown)
-                        e.type = SqlType::Unknown;
-                    else
-                        e.type = SqlType::Number;
-                    break;
-                }
-            }
-            if (name == "GREATEST" || name == "LEAST")
-                for (std::size_t i = 1; i < e.args.size(); ++i)
-                    checkConvertible(e.args[i]->type, e.type);
-            // NVL and NVL2 convert to the type of their first value; COALESCE and NULLIF take
-            // values of one type
-            if (name == "NVL") checkConvertible(e.args[1]->type, e.args[0]->type);
-            if (name == "NVL2") checkConvertible(e.args[2]->type, e.args[1]->type);
-            if (name == "COALESCE" || name == "NULLIF") {
-                SqlType first = SqlType::Unknown;
-                for (const auto& a : e.args) {
-                    if (a->type == SqlType::Unknown) continue;
-                    if (first == SqlType::Unknown)
-                        first = a->type;
-                    else if (!sameFamily(first, a->type))
-                        inconsistent(first, a->type);
-                }
-            }
-            if (name == "ADD_MONTHS" || name == "LAST_DAY" || name == "MONTHS_BETWEEN")
-                for (std::size_t i = 0; i < e.args.size(); ++i)
-                    if ((i == 0 || name == "MONTHS_BETWEEN") && e.args[i]->type == SqlType::Number)
-                        inconsistent(SqlType::Date, SqlType::Number);
-            if (name == "CAST") e.type = typeOfTypeName(e.args[1]->op);
-            if (name == "CAST" && e.type == SqlType::Unknown)
-                ServerErrors::raise(ServerError::InvalidDatatype);
-            if ((name == "MIN" || name == "MAX" || name == "LAG" || name == "LEAD") &&
-                e.type == SqlType::Clob)
-                ServerErrors::raise(ServerError::InconsistentTypes, {"-", "CLOB"});
+        if (const FunctionDef* f = FunctionTable::find(name)) {
+            bindBuiltin(*f, e, n);
             return;
         }
     }
@@ -1080,6 +974,126 @@ void Binder::bindFunction(Expr& e, Scope& scope) {
     e.routine = def;
     e.type = def->kind == RoutineKind::Function ? Catalog::typeOfField(def->resultType)
                                                 : SqlType::Unknown;
+}
+
+// A call of one of the dialect's functions, its arguments bound: the function table's checks and
+// result type.
+void Binder::bindBuiltin(const FunctionDef& f, Expr& e, int n) {
+    if (n < f.minArgs || (f.maxArgs >= 0 && n > f.maxArgs))
+        ServerErrors::raise(ServerError::InvalidArgumentCount);
+    if (e.starArg && !f.starArgument) ServerErrors::raise(ServerError::MissingExpression);
+    if (f.kind == FunctionKind::Analytic && !e.over)
+        ServerErrors::raise(ServerError::WindowSpecificationMissing);
+    if (e.over && !f.aggregate()) ServerErrors::raise(ServerError::FromNotFound);
+    if (e.distinct && !f.aggregate()) ServerErrors::raise(ServerError::DistinctNotAllowed);
+    e.function = &f;
+    e.aggregate = f.aggregate() && !e.over;
+    if (f.aggregate()) {
+        // aggregates and analytic functions take no analytic function as argument
+        auto analytic = [](const Expr& x) { return x.over != nullptr; };
+        for (const auto& a : e.args)
+            if (ExprWalk::find(*a, analytic))
+                ServerErrors::raise(ServerError::WindowFunctionNotAllowed);
+        if (e.over) {
+            for (const auto& p : e.over->partition)
+                if (ExprWalk::find(*p, analytic))
+                    ServerErrors::raise(ServerError::WindowFunctionNotAllowed);
+            for (const auto& o : e.over->order)
+                if (ExprWalk::find(*o.expr, analytic))
+                    ServerErrors::raise(ServerError::WindowFunctionNotAllowed);
+        }
+    }
+    if (e.distinct && e.over) {
+        if (!e.over->order.empty()) ServerErrors::raise(ServerError::OrderByNotAllowed);
+        ServerErrors::raise(ServerError::InternalError, {"DISTINCT in an analytic function"});
+    }
+    switch (f.result) {
+        case ResultRule::Number:
+            e.type = SqlType::Number;
+            break;
+        case ResultRule::Text:
+            e.type = SqlType::Text;
+            break;
+        case ResultRule::Date:
+            e.type = SqlType::Date;
+            break;
+        case ResultRule::FirstArg:
+            e.type = e.args.empty() ? SqlType::Unknown : e.args[0]->type;
+            break;
+        case ResultRule::FirstKnown:
+            e.type = firstKnown(e.args, 0, 1);
+            break;
+        case ResultRule::SecondArg:
+            e.type = e.args[1]->type;
+            break;
+        case ResultRule::DecodeResult: {
+            // the type of the first result (VARCHAR2 when it is null); every other result is
+            // converted to it
+            const Expr& first = *e.args[2];
+            e.type = first.kind == Expr::Kind::Null ? SqlType::Text : first.type;
+            if (e.type != SqlType::Unknown) {
+                for (std::size_t i = 4; i < e.args.size(); i += 2)
+                    checkConvertible(e.args[i]->type, e.type);
+                if (e.args.size() % 2 == 0) checkConvertible(e.args.back()->type, e.type);
+                break;
+            }
+            e.type = firstKnown(e.args, 2, 2);
+            if (e.type == SqlType::Unknown && e.args.size() % 2 == 0) e.type = e.args.back()->type;
+            break;
+        }
+        case ResultRule::TruncRound: {
+            const SqlType a = e.args[0]->type;
+            if (a == SqlType::Date)
+                e.type = SqlType::Date;
+            else if (e.args.size() == 2 && e.args[1]->type == SqlType::Text && a != SqlType::Number)
+                e.type = SqlType::Date;
+            else if (a == SqlType::Unknown)
+                e.type = SqlType::Unknown;
+            else
+                e.type = SqlType::Number;
+            break;
+        }
+        case ResultRule::CastTarget:
+            e.type = typeOfTypeName(e.args[1]->op);
+            if (e.type == SqlType::Unknown) ServerErrors::raise(ServerError::InvalidDatatype);
+            break;
+    }
+    switch (f.check) {
+        case ArgumentRule::None:
+            break;
+        case ArgumentRule::LikeFirst:
+            for (std::size_t i = 1; i < e.args.size(); ++i)
+                checkConvertible(e.args[i]->type, e.type);
+            break;
+        case ArgumentRule::SecondLikeFirst:
+            checkConvertible(e.args[1]->type, e.args[0]->type);
+            break;
+        case ArgumentRule::ThirdLikeSecond:
+            checkConvertible(e.args[2]->type, e.args[1]->type);
+            break;
+        case ArgumentRule::OneType: {
+            SqlType first = SqlType::Unknown;
+            for (const auto& a : e.args) {
+                if (a->type == SqlType::Unknown) continue;
+                if (first == SqlType::Unknown)
+                    first = a->type;
+                else if (!sameFamily(first, a->type))
+                    inconsistent(first, a->type);
+            }
+            break;
+        }
+        case ArgumentRule::FirstIsDate:
+        case ArgumentRule::AllDates:
+            for (std::size_t i = 0; i < e.args.size(); ++i)
+                if ((i == 0 || f.check == ArgumentRule::AllDates) &&
+                    e.args[i]->type == SqlType::Number)
+                    inconsistent(SqlType::Date, SqlType::Number);
+            break;
+        case ArgumentRule::NoClob:
+            if (e.type == SqlType::Clob)
+                ServerErrors::raise(ServerError::InconsistentTypes, {"-", "CLOB"});
+            break;
+    }
 }
 
 void Binder::bindExpr(Expr& e, Scope& scope) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/dialect/ast.h"
+#include "engine/dialect/function_table.h"
 
 namespace engine::dialect {
 
@@ -42,6 +43,7 @@ private:
     void bindExpr(Expr& e, Scope& scope);
     void bindColumn(Expr& e, Scope& scope);
     void bindFunction(Expr& e, Scope& scope);
+    void bindBuiltin(const FunctionDef& f, Expr& e, int argumentCount);
     void bindRowid(Expr& e, Scope& scope);
     TableRef* findItem(const std::vector<Name>& qualifier, Scope& scope, bool& found);
     void extractRownum(QueryBlock& qb);

@@ -9,9 +9,9 @@
 #include "engine/dialect/binder.h"
 #include "engine/dialect/catalog.h"
 #include "engine/dialect/parser.h"
-#include "engine/dialect/printer.h"
 #include "engine/dialect/routine_bridge.h"
 #include "engine/dialect/sql_functions.h"
+#include "engine/dialect/sqlite_printer.h"
 #include "engine/server_errors.h"
 #include "engine/text_rules.h"
 
@@ -103,7 +103,7 @@ sqlite::TranslatedStatement OracleTranslator::translateUncached(std::string_view
         Catalog catalog(db);
         Binder binder(catalog);
         binder.bindStatement(*st);
-        Printer printer(db);
+        SqlitePrinter printer(db);
         sqlite::TranslatedStatement result = printer.statement(*st);
         refuseWhatSqliteRefuses(result, db);
         return result;

@@ -12,6 +12,7 @@
 #include "engine/database_error.h"
 #include "engine/dialect/calendar.h"
 #include "engine/dialect/date_text.h"
+#include "engine/dialect/function_table.h"
 #include "engine/dialect/number_text.h"
 #include "engine/dialect/routine_bridge.h"
 #include "engine/dialect/text_utf8.h"
@@ -972,84 +973,123 @@ void oneFinal(sqlite3_context* ctx) {
     s->value = nullptr;
 }
 
-void define(sqlite3* db, const char* name, int nArg,
-            void (*f)(sqlite3_context*, int, sqlite3_value**), bool deterministic = true) {
-    sqlite3_create_function_v2(db, name, nArg,
-                               SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0), nullptr, f,
-                               nullptr, nullptr, nullptr);
+// Registers a function for each number of arguments it takes.
+void define(sqlite3* db, const SqlFunction& f) {
+    auto one = [&](int n, unsigned count) {
+        const int flags =
+            SQLITE_UTF8 | ((f.deterministicCounts & count) != 0 ? SQLITE_DETERMINISTIC : 0);
+        if (f.inverse)
+            sqlite3_create_window_function(db, f.name, n, flags, nullptr, f.step, f.final, f.final,
+                                           f.inverse, nullptr);
+        else
+            sqlite3_create_function_v2(db, f.name, n, flags, nullptr, f.call, f.step, f.final,
+                                       nullptr);
+    };
+    if ((f.argCounts & kAnyCount) != 0) one(-1, kAnyCount);
+    for (int n = 0; n < 31; ++n)
+        if ((f.argCounts & argCount(n)) != 0) one(n, argCount(n));
 }
+
+constexpr unsigned counts(int from, int to) {
+    unsigned r = 0;
+    for (int n = from; n <= to; ++n) r |= argCount(n);
+    return r;
+}
+
+// A function that gives the same result for the same arguments, taking `from` to `to` of them.
+constexpr SqlFunction scalar(const char* name, int from, int to, SqlFunction::Call call) {
+    return SqlFunction{name, counts(from, to), counts(from, to), call};
+}
+
+// One whose result may change for the same arguments (the clock, the session's formats).
+constexpr SqlFunction volatileScalar(const char* name, int from, int to, SqlFunction::Call call) {
+    return SqlFunction{name, counts(from, to), 0, call};
+}
+
+// A conversion: without its format it follows the session's formats, which may change.
+constexpr SqlFunction conversion(const char* name, SqlFunction::Call call) {
+    return SqlFunction{name, counts(1, 2), argCount(2), call};
+}
+
+// What the printer writes around the dialect's own functions: arithmetic, conversions on
+// storing, comparisons, pseudocolumns, ROWNUM and single-row subqueries.
+const SqlFunction kSupport[] = {
+    scalar("ctb_num", 1, 1, fnNum),
+    scalar("ctb_div", 2, 2, fnDiv),
+    scalar("ctb_add", 2, 2, fnAdd),
+    scalar("ctb_sub", 2, 2, fnSub),
+    scalar("ctb_mul", 2, 2, fnMul),
+    {"ctb_chain", kAnyCount, kAnyCount, fnChain},
+    scalar("ctb_valid_date", 1, 1, fnValidDate),
+    // what follows the session's formats may give another answer once the session changes
+    volatileScalar("ctb_as_date", 1, 1, fnAsDate),
+    scalar("ctb_store_number", 3, 3, fnStoreNumber),
+    scalar("ctb_store_text", 3, 3, fnStoreText),
+    scalar("ctb_store_char", 3, 3, fnStoreChar),
+    scalar("like", 2, 3, fnLike),
+    volatileScalar("ctb_sysdate", 0, 0, fnSysdate),
+    volatileScalar("ctb_user", 0, 0, fnUser),
+    scalar("ctb_rownum_limit", 2, 2, fnRownumLimit),
+    {"ctb_one", argCount(1), 0, nullptr, oneStep, oneFinal},
+};
 
 }  // namespace
 
+const SqlFunction SqlFunctions::toNumber = conversion("ctb_to_number", fnToNumber);
+const SqlFunction SqlFunctions::toChar = conversion("ctb_to_char", fnToChar);
+const SqlFunction SqlFunctions::toCharDate = conversion("ctb_to_char_date", fnToCharDate);
+const SqlFunction SqlFunctions::toDate = conversion("ctb_to_date", fnToDate);
+const SqlFunction SqlFunctions::trunc = scalar("ctb_trunc", 1, 2, fnTrunc);
+const SqlFunction SqlFunctions::round = scalar("ctb_round", 1, 2, fnRound);
+const SqlFunction SqlFunctions::truncDate = scalar("ctb_trunc_date", 1, 2, fnTruncDate);
+const SqlFunction SqlFunctions::roundDate = scalar("ctb_round_date", 1, 2, fnRoundDate);
+const SqlFunction SqlFunctions::abs = scalar("ctb_abs", 1, 1, fnAbs);
+const SqlFunction SqlFunctions::sign = scalar("ctb_sign", 1, 1, fnMath<signOf>);
+const SqlFunction SqlFunctions::floor = scalar("ctb_floor", 1, 1, fnMath<floorOf>);
+const SqlFunction SqlFunctions::ceil = scalar("ctb_ceil", 1, 1, fnMath<ceilOf>);
+const SqlFunction SqlFunctions::sqrt = scalar("ctb_sqrt", 1, 1, fnSqrt);
+const SqlFunction SqlFunctions::mod = scalar("ctb_mod", 2, 2, fnMod);
+const SqlFunction SqlFunctions::power = scalar("ctb_power", 2, 2, fnPower);
+// CONCAT, and every chain of || (nulls add nothing)
+const SqlFunction SqlFunctions::concat = {"ctb_concat", kAnyCount, kAnyCount, fnConcat};
+const SqlFunction SqlFunctions::substr = scalar("ctb_substr", 2, 3, fnSubstr);
+const SqlFunction SqlFunctions::instr = scalar("ctb_instr", 2, 4, fnInstr);
+const SqlFunction SqlFunctions::length = scalar("ctb_length", 1, 1, fnLength);
+const SqlFunction SqlFunctions::upper = scalar("ctb_upper", 1, 1, fnUpper);
+const SqlFunction SqlFunctions::lower = scalar("ctb_lower", 1, 1, fnLower);
+const SqlFunction SqlFunctions::initcap = scalar("ctb_initcap", 1, 1, fnInitcap);
+// TRIM(source) or TRIM(source, character, side)
+const SqlFunction SqlFunctions::trim = {"ctb_trim", argCount(1) | argCount(3),
+                                        argCount(1) | argCount(3), fnTrim};
+const SqlFunction SqlFunctions::ltrim = scalar("ctb_ltrim", 1, 2, fnLtrim);
+const SqlFunction SqlFunctions::rtrim = scalar("ctb_rtrim", 1, 2, fnRtrim);
+const SqlFunction SqlFunctions::lpad = scalar("ctb_lpad", 2, 3, fnLpad);
+const SqlFunction SqlFunctions::rpad = scalar("ctb_rpad", 2, 3, fnRpad);
+const SqlFunction SqlFunctions::replace = scalar("ctb_replace", 2, 3, fnReplace);
+const SqlFunction SqlFunctions::translate = scalar("ctb_translate", 3, 3, fnTranslate);
+const SqlFunction SqlFunctions::chr = scalar("ctb_chr", 1, 1, fnChr);
+const SqlFunction SqlFunctions::ascii = scalar("ctb_ascii", 1, 1, fnAscii);
+const SqlFunction SqlFunctions::addMonths = volatileScalar("ctb_add_months", 2, 2, fnAddMonths);
+const SqlFunction SqlFunctions::lastDay = volatileScalar("ctb_last_day", 1, 1, fnLastDay);
+const SqlFunction SqlFunctions::monthsBetween =
+    volatileScalar("ctb_months_between", 2, 2, fnMonthsBetween);
+const SqlFunction SqlFunctions::extract = volatileScalar("ctb_extract", 2, 2, fnExtract);
+const SqlFunction SqlFunctions::ntileBuckets = scalar("ctb_ntile_buckets", 1, 1, fnNtileBuckets);
+// SUM, also as an analytic function (a window function with an inverse)
+const SqlFunction SqlFunctions::sum = {"ctb_sum", argCount(1), argCount(1), nullptr,
+                                       sumStep,   sumValue,    sumInverse};
+
 void SqlFunctions::install(sqlite3* db) {
-    define(db, "ctb_num", 1, fnNum);
-    define(db, "ctb_div", 2, fnDiv);
-    define(db, "ctb_add", 2, fnAdd);
-    define(db, "ctb_sub", 2, fnSub);
-    define(db, "ctb_mul", 2, fnMul);
-    define(db, "ctb_chain", -1, fnChain);
-    define(db, "ctb_valid_date", 1, fnValidDate);
-    // what follows the session's formats (dates and numbers without a mask) may give another
-    // answer for the same arguments once the session changes: never deterministic
-    define(db, "ctb_as_date", 1, fnAsDate, false);
-    define(db, "ctb_store_number", 3, fnStoreNumber);
-    define(db, "ctb_store_text", 3, fnStoreText);
-    define(db, "ctb_store_char", 3, fnStoreChar);
+    for (const SqlFunction& f : kSupport) define(db, f);
     sqlite3_create_collation_v2(db, "ctb_padded", SQLITE_UTF8, nullptr, paddedCompare, nullptr);
-    for (int n = 1; n <= 2; ++n) {
-        const bool masked = n == 2;
-        define(db, "ctb_to_number", n, fnToNumber, masked);
-        define(db, "ctb_to_char", n, fnToChar, masked);
-        define(db, "ctb_to_char_date", n, fnToCharDate, masked);
-        define(db, "ctb_to_date", n, fnToDate, masked);
-        define(db, "ctb_trunc", n, fnTrunc);
-        define(db, "ctb_round", n, fnRound);
-        define(db, "ctb_trunc_date", n, fnTruncDate);
-        define(db, "ctb_round_date", n, fnRoundDate);
-    }
-    define(db, "ctb_abs", 1, fnAbs);
-    define(db, "ctb_sign", 1, fnMath<signOf>);
-    define(db, "ctb_floor", 1, fnMath<floorOf>);
-    define(db, "ctb_ceil", 1, fnMath<ceilOf>);
-    define(db, "ctb_sqrt", 1, fnSqrt);
-    define(db, "ctb_mod", 2, fnMod);
-    define(db, "ctb_power", 2, fnPower);
-    define(db, "ctb_concat", -1, fnConcat);
-    define(db, "ctb_substr", 2, fnSubstr);
-    define(db, "ctb_substr", 3, fnSubstr);
-    for (int n = 2; n <= 4; ++n) define(db, "ctb_instr", n, fnInstr);
-    define(db, "ctb_length", 1, fnLength);
-    define(db, "ctb_upper", 1, fnUpper);
-    define(db, "ctb_lower", 1, fnLower);
-    define(db, "ctb_initcap", 1, fnInitcap);
-    define(db, "ctb_trim", 1, fnTrim);
-    define(db, "ctb_trim", 3, fnTrim);
-    for (int n = 1; n <= 2; ++n) {
-        define(db, "ctb_ltrim", n, fnLtrim);
-        define(db, "ctb_rtrim", n, fnRtrim);
-    }
-    for (int n = 2; n <= 3; ++n) {
-        define(db, "ctb_lpad", n, fnLpad);
-        define(db, "ctb_rpad", n, fnRpad);
-        define(db, "ctb_replace", n, fnReplace);
-    }
-    define(db, "ctb_translate", 3, fnTranslate);
-    define(db, "ctb_chr", 1, fnChr);
-    define(db, "ctb_ascii", 1, fnAscii);
-    define(db, "like", 2, fnLike);
-    define(db, "like", 3, fnLike);
-    define(db, "ctb_sysdate", 0, fnSysdate, false);
-    define(db, "ctb_user", 0, fnUser, false);
-    define(db, "ctb_add_months", 2, fnAddMonths, false);
-    define(db, "ctb_last_day", 1, fnLastDay, false);
-    define(db, "ctb_months_between", 2, fnMonthsBetween, false);
-    define(db, "ctb_extract", 2, fnExtract, false);
-    define(db, "ctb_rownum_limit", 2, fnRownumLimit);
-    define(db, "ctb_ntile_buckets", 1, fnNtileBuckets);
-    sqlite3_create_window_function(db, "ctb_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                   sumStep, sumValue, sumValue, sumInverse, nullptr);
-    sqlite3_create_function_v2(db, "ctb_one", 1, SQLITE_UTF8, nullptr, nullptr, oneStep, oneFinal,
-                               nullptr);
+    // the functions the dialect's functions are written with, each once
+    std::vector<const SqlFunction*> done;
+    for (const FunctionDef& def : FunctionTable::all())
+        for (const SqlFunction* f : {def.sqlite.function, def.sqlite.dateFunction})
+            if (f && std::find(done.begin(), done.end(), f) == done.end()) {
+                define(db, *f);
+                done.push_back(f);
+            }
 }
 
 }  // namespace engine::dialect

@@ -1,4 +1,4 @@
-#include "engine/dialect/printer.h"
+#include "engine/dialect/sqlite_printer.h"
 
 #include <sqlite3.h>
 
@@ -9,6 +9,8 @@
 #include "engine/dialect/binder.h"
 #include "engine/dialect/catalog.h"
 #include "engine/dialect/expr_walk.h"
+#include "engine/dialect/function_table.h"
+#include "engine/dialect/sql_functions.h"
 #include "engine/name_compare.h"
 #include "engine/routine_registry.h"
 #include "engine/server_errors.h"
@@ -47,9 +49,11 @@ const char* const kNoop = "PRAGMA ctb_no_operation";
 }  // namespace
 
 // a default column name may hold a NUL, which the shared quoting turns into a blank
-std::string Printer::quoteIdentifier(const std::string& s) { return engine::quoteIdentifier(s); }
+std::string SqlitePrinter::quoteIdentifier(const std::string& s) {
+    return engine::quoteIdentifier(s);
+}
 
-std::string Printer::quoteString(const std::string& s) {
+std::string SqlitePrinter::quoteString(const std::string& s) {
     std::string r = "'";
     for (char c : s) {
         if (c == '\'') r += '\'';
@@ -63,19 +67,19 @@ std::string Printer::quoteString(const std::string& s) {
     return r + "'";
 }
 
-std::string Printer::routineFunctionName(const std::string& qualifiedName) {
+std::string SqlitePrinter::routineFunctionName(const std::string& qualifiedName) {
     return quoteIdentifier(lower(qualifiedName));
 }
 
 // ?N takes the N-th binding of the step, wherever the printer writes it (it may write the parts
 // of an expression in any order, or one part twice).
-std::string Printer::placeholder(sqlite::Binding binding) {
+std::string SqlitePrinter::placeholder(sqlite::Binding binding) {
     bindings_.push_back(std::move(binding));
     return "?" + std::to_string(bindings_.size());
 }
 
-void Printer::addStep(sqlite::TranslatedStatement& out, std::string sql,
-                      std::vector<ColumnInfo> columns) {
+void SqlitePrinter::addStep(sqlite::TranslatedStatement& out, std::string sql,
+                            std::vector<ColumnInfo> columns) {
     sqlite::TranslatedStep step;
     step.sql = std::move(sql);
     step.bindings = std::move(bindings_);
@@ -84,7 +88,7 @@ void Printer::addStep(sqlite::TranslatedStatement& out, std::string sql,
     out.steps.push_back(std::move(step));
 }
 
-sqlite::TranslatedStatement Printer::statement(const Statement& st) {
+sqlite::TranslatedStatement SqlitePrinter::statement(const Statement& st) {
     sqlite::TranslatedStatement out;
     statementSteps(st, out, false);
     if (st.kind == Statement::Kind::SetRole || st.kind == Statement::Kind::Commit ||
@@ -93,7 +97,8 @@ sqlite::TranslatedStatement Printer::statement(const Statement& st) {
     return out;
 }
 
-void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& out, bool inBlock) {
+void SqlitePrinter::statementSteps(const Statement& st, sqlite::TranslatedStatement& out,
+                                   bool inBlock) {
     using K = Statement::Kind;
     switch (st.kind) {
         case K::Select: {
@@ -233,7 +238,7 @@ void Printer::statementSteps(const Statement& st, sqlite::TranslatedStatement& o
 }
 
 // The declared type of a column that a query's result column of type `t` creates.
-std::string Printer::declaredType(SqlType t) {
+std::string SqlitePrinter::declaredType(SqlType t) {
     switch (t) {
         case SqlType::Number:
             return "NUMBER";
@@ -251,9 +256,9 @@ std::string Printer::declaredType(SqlType t) {
 // INSERT INTO table (columns) of a query's rows, each value converted and checked as a stored
 // value is (see assigned()). The query's columns are renamed by position first: their own names
 // may repeat.
-std::string Printer::insertSelect(const std::string& table,
-                                  const std::vector<const SourceColumn*>& targets,
-                                  const Select& rows) {
+std::string SqlitePrinter::insertSelect(const std::string& table,
+                                        const std::vector<const SourceColumn*>& targets,
+                                        const Select& rows) {
     TableRef source;
     source.sqlAlias = "ctb_rows";
     std::string with = "WITH " + quoteIdentifier(source.sqlAlias) + " (";
@@ -273,7 +278,7 @@ std::string Printer::insertSelect(const std::string& table,
            quoteIdentifier(source.sqlAlias);
 }
 
-std::string Printer::createTable(const Statement& st) {
+std::string SqlitePrinter::createTable(const Statement& st) {
     const std::string physical = Binder::physicalName(st.table->name);
     std::string sql = "CREATE TABLE " + quoteIdentifier(physical) + " (";
     bool first = true;
@@ -326,7 +331,7 @@ std::string Printer::createTable(const Statement& st) {
 
 // ------------------------------------------------------------------ queries
 
-std::string Printer::select(const Select& s) {
+std::string SqlitePrinter::select(const Select& s) {
     if (s.block) return block(*s.block, &s.orderBy);
     // a chain of set operators nests on its first branch as deep as it is long: walk down that
     // spine with a list, then write the branches in their order
@@ -346,14 +351,14 @@ std::string Printer::select(const Select& s) {
     return sql;
 }
 
-std::string Printer::branch(const Select& s) {
+std::string SqlitePrinter::branch(const Select& s) {
     if (s.block && s.orderBy.empty() && s.block->rownumConditions.empty())
         return block(*s.block, nullptr);
     if (!s.block && !s.parenthesized && s.orderBy.empty()) return select(s);
     return "SELECT * FROM (" + select(s) + ")";
 }
 
-std::string Printer::orderItem(const OrderItem& o, const QueryBlock* qb) {
+std::string SqlitePrinter::orderItem(const OrderItem& o, const QueryBlock* qb) {
     (void)qb;
     std::string r = o.expr->outputRef >= 0 ? std::to_string(o.expr->outputRef + 1) : expr(*o.expr);
     const bool nullsFirst = o.nulls == 1 || (o.nulls == 0 && o.desc);
@@ -362,7 +367,7 @@ std::string Printer::orderItem(const OrderItem& o, const QueryBlock* qb) {
 
 // The number of rows the block's ROWNUM conditions keep (the most the first of them to fail
 // lets through).
-std::string Printer::rownumLimit(const QueryBlock& qb) {
+std::string SqlitePrinter::rownumLimit(const QueryBlock& qb) {
     std::string r;
     for (const auto& [op, value] : qb.rownumConditions)
         r += (r.empty() ? "" : ", ") + std::string("ctb_rownum_limit(") + quoteString(op) + ", " +
@@ -412,9 +417,9 @@ bool callsRoutine(const Expr& root) {
 }  // namespace
 
 // A subquery of the FROM clause whose routine-valued column the block uses more than once.
-bool Printer::computedOnce(const TableRef& t) const { return computedOnce_.count(&t) != 0; }
+bool SqlitePrinter::computedOnce(const TableRef& t) const { return computedOnce_.count(&t) != 0; }
 
-std::string Printer::block(const QueryBlock& qb, const std::vector<OrderItem>* orderBy) {
+std::string SqlitePrinter::block(const QueryBlock& qb, const std::vector<OrderItem>* orderBy) {
     for (const auto& from : qb.from) {
         const TableRef& t = *from;
         if (t.kind != TableRef::Kind::Subquery || !t.select->block) continue;
@@ -536,7 +541,7 @@ std::string Printer::block(const QueryBlock& qb, const std::vector<OrderItem>* o
     return sql + limit;
 }
 
-std::string Printer::tableRef(const TableRef& t) {
+std::string SqlitePrinter::tableRef(const TableRef& t) {
     switch (t.kind) {
         case TableRef::Kind::Table:
             return quoteIdentifier(t.physical) + " AS " + quoteIdentifier(t.sqlAlias);
@@ -563,7 +568,7 @@ std::string Printer::tableRef(const TableRef& t) {
 
 // ------------------------------------------------------------------ expressions
 
-std::string Printer::args(const Expr& e, std::size_t from) {
+std::string SqlitePrinter::args(const Expr& e, std::size_t from) {
     std::string r;
     for (std::size_t i = from; i < e.args.size(); ++i)
         r += (i > from ? ", " : "") + expr(*e.args[i]);
@@ -572,7 +577,7 @@ std::string Printer::args(const Expr& e, std::size_t from) {
 
 // An operand compared with a value of type `other`: the server converts text to a number or a
 // date when the other side is one.
-std::string Printer::coerced(const Expr& e, SqlType other) {
+std::string SqlitePrinter::coerced(const Expr& e, SqlType other) {
     const bool convertible =
         e.type == SqlType::Text || (e.type == SqlType::Unknown && e.kind != Expr::Kind::Null);
     if (other == SqlType::Number && convertible) return "ctb_to_number(" + expr(e) + ")";
@@ -583,7 +588,8 @@ std::string Printer::coerced(const Expr& e, SqlType other) {
 // A value stored into a table column: converted as the server converts it, then checked
 // against the column's declared size (NUMBER(p,s) rounds to s decimals and refuses more than
 // p - s integer digits; VARCHAR2(n) refuses more than n characters).
-std::string Printer::assigned(const Expr& e, const SourceColumn& column, const std::string& table) {
+std::string SqlitePrinter::assigned(const Expr& e, const SourceColumn& column,
+                                    const std::string& table) {
     std::string v;
     const SqlType t = column.type;
     if (t == SqlType::Number && (e.type == SqlType::Text || e.kind == Expr::Kind::Bind))
@@ -619,7 +625,7 @@ std::string Printer::assigned(const Expr& e, const SourceColumn& column, const s
 
 // A value converted to type `t` as the server converts it implicitly (text to a number or a
 // date and back); values of unknown type (binds, nulls) are left as they come.
-std::string Printer::convertedTo(const Expr& x, SqlType t) {
+std::string SqlitePrinter::convertedTo(const Expr& x, SqlType t) {
     const bool text = x.type == SqlType::Text || x.type == SqlType::Clob;
     if (t == SqlType::Number && text) return "ctb_to_number(" + expr(x) + ")";
     if (t == SqlType::Date && text) return "ctb_as_date(" + expr(x) + ")";
@@ -632,17 +638,17 @@ std::string Printer::convertedTo(const Expr& x, SqlType t) {
 
 // Text compared with blank-padded semantics: every operand is CHAR data, a text literal or USER
 // (VARCHAR2 data or a bind on either side compares as it is).
-bool Printer::blankPadded(std::initializer_list<const Expr*> operands) {
+bool SqlitePrinter::blankPadded(std::initializer_list<const Expr*> operands) {
     return blankPadded(std::vector<const Expr*>(operands));
 }
 
-bool Printer::blankPadded(const std::vector<const Expr*>& operands) {
+bool SqlitePrinter::blankPadded(const std::vector<const Expr*>& operands) {
     for (const Expr* x : operands)
         if (!x->blankPadded || x->type != SqlType::Text) return false;
     return true;
 }
 
-std::string Printer::numeric(const Expr& e) {
+std::string SqlitePrinter::numeric(const Expr& e) {
     if (e.type == SqlType::Text || e.kind == Expr::Kind::Bind)
         return "ctb_to_number(" + expr(e) + ")";
     return expr(e);
@@ -733,7 +739,7 @@ std::string arithmeticChain(std::string ops, std::vector<std::string> terms) {
 // A binary operation. Chains of one level (a + b - c || d, a * b / c, a AND b AND c) nest on
 // their first operand as deep as they are long; they are walked with a list and written as
 // calls over the whole chain, so that neither this printer nor SQLite's parser goes as deep.
-std::string Printer::binary(const Expr& e) {
+std::string SqlitePrinter::binary(const Expr& e) {
     using K = Expr::Kind;
     if (e.op == "AND" || e.op == "OR") {
         std::vector<const Expr*> parts;
@@ -803,7 +809,7 @@ std::string Printer::binary(const Expr& e) {
     return acc.text;
 }
 
-std::string Printer::window(const WindowSpec& w) {
+std::string SqlitePrinter::window(const WindowSpec& w) {
     std::string r = " OVER (";
     if (!w.partition.empty()) {
         r += "PARTITION BY ";
@@ -819,126 +825,152 @@ std::string Printer::window(const WindowSpec& w) {
     return r + ")";
 }
 
-std::string Printer::function(const Expr& e) {
+// A call of a server routine, or of a function of the dialect as the function table writes it.
+std::string SqlitePrinter::function(const Expr& e) {
     if (e.routine) return routineFunctionName(e.routine->name) + "(" + args(e) + ")";
-    const std::string name = e.names[0].text;
-    const auto n = e.args.size();
-    auto call = [&](const char* f) { return std::string(f) + "(" + args(e) + ")"; };
-    if (name == "NVL")
-        return "coalesce(" + expr(*e.args[0]) + ", " +
-               coerced(*e.args[1],
-                       e.args[0]->type == SqlType::Date ? SqlType::Date : SqlType::Unknown) +
-               ")";
-    if (name == "NVL2")
-        return "(CASE WHEN " + expr(*e.args[0]) + " IS NOT NULL THEN " + expr(*e.args[1]) +
-               " ELSE " + expr(*e.args[2]) + " END)";
-    if (name == "COALESCE") return n == 1 ? expr(*e.args[0]) : call("coalesce");
-    if (name == "NULLIF") return call("nullif");
-    if (name == "DECODE") {
-        // the subject and every search value are compared as the type of the first search value
-        const Expr& subject = *e.args[0];
-        const SqlType as = e.args[1]->type;
-        auto converted = [&](const Expr& x) {
-            if (x.kind == Expr::Kind::Null) return expr(x);
-            if (as == SqlType::Number && x.type != SqlType::Number)
-                return "ctb_to_number(" + expr(x) + ")";
-            if (as == SqlType::Date && x.type != SqlType::Date)
-                return "ctb_as_date(" + expr(x) + ")";
-            if (as == SqlType::Text && x.type == SqlType::Number)
-                return "ctb_to_char(" + expr(x) + ")";
-            if (as == SqlType::Text && x.type == SqlType::Date)
-                return "ctb_to_char_date(" + expr(x) + ")";
-            return expr(x);
-        };
-        std::string r = "(CASE";
-        std::size_t i = 1;
-        for (; i + 1 < n; i += 2) {
-            const Expr& search = *e.args[i];
-            // the subject is written again in every branch (its placeholders with it)
-            std::string cond = converted(subject);
-            if (search.kind == Expr::Kind::Null)
-                cond += " IS NULL";
-            else
-                cond += " IS " + converted(search);
-            r += " WHEN " + cond + " THEN " + convertedTo(*e.args[i + 1], e.type);
-        }
-        if (i < n) r += " ELSE " + convertedTo(*e.args[i], e.type);
-        return r + " END)";
+    if (!e.function) ServerErrors::raise(ServerError::InvalidStatement);
+    const SqliteWriting& w = e.function->sqlite;
+    switch (w.form) {
+        case WriteForm::Call:
+            return called(w.function ? w.function->name : w.name, e);
+        case WriteForm::ByDate:
+            return called(e.type == SqlType::Date ? w.dateFunction->name : w.function->name, e);
+        case WriteForm::Custom:
+            return w.custom(*this, e);
+        case WriteForm::None:
+            break;
     }
-    if (name == "TO_CHAR") {
-        if (e.args[0]->type == SqlType::Date || (n == 2 && isDateFormat(*e.args[1])))
-            return call("ctb_to_char_date");
-        return call("ctb_to_char");
-    }
-    if (name == "TO_DATE") return call("ctb_to_date");
-    if (name == "TRIM") {
-        if (n == 1 && e.op == "BOTH") return call("ctb_trim");
-        return "ctb_trim(" + expr(*e.args[0]) + ", " + (n > 1 ? expr(*e.args[1]) : "' '") + ", " +
-               quoteString(e.op.substr(0, 1)) + ")";
-    }
-    if (name == "TO_NUMBER") return call("ctb_to_number");
-    if (name == "TRUNC")
-        return e.type == SqlType::Date ? call("ctb_trunc_date") : call("ctb_trunc");
-    if (name == "ROUND")
-        return e.type == SqlType::Date ? call("ctb_round_date") : call("ctb_round");
-    static const char* const direct[][2] = {{"SUBSTR", "ctb_substr"},
-                                            {"INSTR", "ctb_instr"},
-                                            {"LENGTH", "ctb_length"},
-                                            {"UPPER", "ctb_upper"},
-                                            {"LOWER", "ctb_lower"},
-                                            {"INITCAP", "ctb_initcap"},
-                                            {"LTRIM", "ctb_ltrim"},
-                                            {"RTRIM", "ctb_rtrim"},
-                                            {"LPAD", "ctb_lpad"},
-                                            {"RPAD", "ctb_rpad"},
-                                            {"REPLACE", "ctb_replace"},
-                                            {"TRANSLATE", "ctb_translate"},
-                                            {"CHR", "ctb_chr"},
-                                            {"ASCII", "ctb_ascii"},
-                                            {"SIGN", "ctb_sign"},
-                                            {"FLOOR", "ctb_floor"},
-                                            {"CEIL", "ctb_ceil"},
-                                            {"MOD", "ctb_mod"},
-                                            {"POWER", "ctb_power"},
-                                            {"SQRT", "ctb_sqrt"},
-                                            {"ADD_MONTHS", "ctb_add_months"},
-                                            {"LAST_DAY", "ctb_last_day"},
-                                            {"MONTHS_BETWEEN", "ctb_months_between"},
-                                            {"ABS", "ctb_abs"}};
-    for (const auto& d : direct)
-        if (name == d[0]) return call(d[1]);
-    if (name == "CONCAT") return "ctb_concat(" + args(e) + ")";
-    if (name == "GREATEST" || name == "LEAST") {
-        // every argument as the type of the first
-        if (n == 1) return expr(*e.args[0]);
-        std::string r = name == "GREATEST" ? "max(" : "min(";
-        for (std::size_t i = 0; i < n; ++i)
-            r += (i ? ", " : "") + convertedTo(*e.args[i], e.args[0]->type);
-        return r + ")";
-    }
-    if (name == "CAST") {
-        const std::string v = expr(*e.args[0]);
-        if (e.type == SqlType::Number) return "ctb_to_number(" + v + ")";
-        if (e.type == SqlType::Date) return "ctb_to_date(" + v + ")";
-        return e.args[0]->type == SqlType::Date ? "ctb_to_char_date(" + v + ")"
-                                                : "ctb_to_char(" + v + ")";
-    }
-    if (name == "EXTRACT")
-        return "ctb_extract(" + quoteString(e.args[0]->op) + ", " + expr(*e.args[1]) + ")";
-    // aggregates and analytic functions
-    const std::string distinct = e.distinct ? "DISTINCT " : "";
-    const std::string over = e.over ? window(*e.over) : "";
-    if (name == "SUM") return "ctb_sum(" + distinct + numeric(*e.args[0]) + ")" + over;
-    if (name == "AVG") return "ctb_num(avg(" + distinct + numeric(*e.args[0]) + ")" + over + ")";
-    if (name == "COUNT")
-        return std::string("count(") + (e.starArg ? "*" : distinct + expr(*e.args[0])) + ")" + over;
-    if (name == "MIN" || name == "MAX")
-        return lower(name) + "(" + distinct + expr(*e.args[0]) + ")" + over;
-    if (name == "NTILE") return "ntile(ctb_ntile_buckets(" + expr(*e.args[0]) + "))" + over;
-    return lower(name) + "(" + args(e) + ")" + over;
+    ServerErrors::raise(ServerError::InternalError, {"no translation of " + e.names[0].text});
 }
 
-std::string Printer::expr(const Expr& e) {
+// name(args), with DISTINCT and the window of an aggregate or analytic call (the window written
+// first, as every aggregate's).
+std::string SqlitePrinter::called(const char* name, const Expr& e) {
+    const std::string over = e.over ? window(*e.over) : "";
+    return std::string(name) + "(" + (e.distinct ? "DISTINCT " : "") + args(e) + ")" + over;
+}
+
+std::string SqlitePrinter::writeNvl(SqlitePrinter& p, const Expr& e) {
+    return "coalesce(" + p.expr(*e.args[0]) + ", " +
+           p.coerced(*e.args[1],
+                     e.args[0]->type == SqlType::Date ? SqlType::Date : SqlType::Unknown) +
+           ")";
+}
+
+std::string SqlitePrinter::writeNvl2(SqlitePrinter& p, const Expr& e) {
+    return "(CASE WHEN " + p.expr(*e.args[0]) + " IS NOT NULL THEN " + p.expr(*e.args[1]) +
+           " ELSE " + p.expr(*e.args[2]) + " END)";
+}
+
+std::string SqlitePrinter::writeCoalesce(SqlitePrinter& p, const Expr& e) {
+    return e.args.size() == 1 ? p.expr(*e.args[0]) : "coalesce(" + p.args(e) + ")";
+}
+
+std::string SqlitePrinter::writeDecode(SqlitePrinter& p, const Expr& e) {
+    // the subject and every search value are compared as the type of the first search value
+    const auto n = e.args.size();
+    const Expr& subject = *e.args[0];
+    const SqlType as = e.args[1]->type;
+    auto converted = [&](const Expr& x) {
+        if (x.kind == Expr::Kind::Null) return p.expr(x);
+        if (as == SqlType::Number && x.type != SqlType::Number)
+            return "ctb_to_number(" + p.expr(x) + ")";
+        if (as == SqlType::Date && x.type != SqlType::Date) return "ctb_as_date(" + p.expr(x) + ")";
+        if (as == SqlType::Text && x.type == SqlType::Number)
+            return "ctb_to_char(" + p.expr(x) + ")";
+        if (as == SqlType::Text && x.type == SqlType::Date)
+            return "ctb_to_char_date(" + p.expr(x) + ")";
+        return p.expr(x);
+    };
+    std::string r = "(CASE";
+    std::size_t i = 1;
+    for (; i + 1 < n; i += 2) {
+        const Expr& search = *e.args[i];
+        // the subject is written again in every branch (its placeholders with it)
+        std::string cond = converted(subject);
+        if (search.kind == Expr::Kind::Null)
+            cond += " IS NULL";
+        else
+            cond += " IS " + converted(search);
+        r += " WHEN " + cond + " THEN " + p.convertedTo(*e.args[i + 1], e.type);
+    }
+    if (i < n) r += " ELSE " + p.convertedTo(*e.args[i], e.type);
+    return r + " END)";
+}
+
+std::string SqlitePrinter::writeToChar(SqlitePrinter& p, const Expr& e) {
+    const SqliteWriting& w = e.function->sqlite;
+    const bool date =
+        e.args[0]->type == SqlType::Date || (e.args.size() == 2 && isDateFormat(*e.args[1]));
+    return p.called(date ? w.dateFunction->name : w.function->name, e);
+}
+
+std::string SqlitePrinter::writeTrim(SqlitePrinter& p, const Expr& e) {
+    const char* trim = e.function->sqlite.function->name;
+    const auto n = e.args.size();
+    if (n == 1 && e.op == "BOTH") return p.called(trim, e);
+    return std::string(trim) + "(" + p.expr(*e.args[0]) + ", " +
+           (n > 1 ? p.expr(*e.args[1]) : "' '") + ", " + quoteString(e.op.substr(0, 1)) + ")";
+}
+
+// every argument as the type of the first
+std::string SqlitePrinter::greatestOrLeast(const char* name, const Expr& e) {
+    if (e.args.size() == 1) return expr(*e.args[0]);
+    std::string r = std::string(name) + "(";
+    for (std::size_t i = 0; i < e.args.size(); ++i)
+        r += (i ? ", " : "") + convertedTo(*e.args[i], e.args[0]->type);
+    return r + ")";
+}
+
+std::string SqlitePrinter::writeGreatest(SqlitePrinter& p, const Expr& e) {
+    return p.greatestOrLeast("max", e);
+}
+
+std::string SqlitePrinter::writeLeast(SqlitePrinter& p, const Expr& e) {
+    return p.greatestOrLeast("min", e);
+}
+
+std::string SqlitePrinter::writeCast(SqlitePrinter& p, const Expr& e) {
+    const std::string v = p.expr(*e.args[0]);
+    if (e.type == SqlType::Number) return "ctb_to_number(" + v + ")";
+    if (e.type == SqlType::Date) return "ctb_to_date(" + v + ")";
+    return e.args[0]->type == SqlType::Date ? "ctb_to_char_date(" + v + ")"
+                                            : "ctb_to_char(" + v + ")";
+}
+
+std::string SqlitePrinter::writeExtract(SqlitePrinter& p, const Expr& e) {
+    return std::string(e.function->sqlite.function->name) + "(" + quoteString(e.args[0]->op) +
+           ", " + p.expr(*e.args[1]) + ")";
+}
+
+// aggregates and analytic functions
+std::string SqlitePrinter::writeSum(SqlitePrinter& p, const Expr& e) {
+    const std::string distinct = e.distinct ? "DISTINCT " : "";
+    const std::string over = e.over ? p.window(*e.over) : "";
+    return std::string(e.function->sqlite.function->name) + "(" + distinct + p.numeric(*e.args[0]) +
+           ")" + over;
+}
+
+std::string SqlitePrinter::writeAvg(SqlitePrinter& p, const Expr& e) {
+    const std::string distinct = e.distinct ? "DISTINCT " : "";
+    const std::string over = e.over ? p.window(*e.over) : "";
+    return "ctb_num(avg(" + distinct + p.numeric(*e.args[0]) + ")" + over + ")";
+}
+
+std::string SqlitePrinter::writeCount(SqlitePrinter& p, const Expr& e) {
+    const std::string distinct = e.distinct ? "DISTINCT " : "";
+    const std::string over = e.over ? p.window(*e.over) : "";
+    return std::string("count(") + (e.starArg ? "*" : distinct + p.expr(*e.args[0])) + ")" + over;
+}
+
+std::string SqlitePrinter::writeNtile(SqlitePrinter& p, const Expr& e) {
+    const std::string distinct = e.distinct ? "DISTINCT " : "";
+    const std::string over = e.over ? p.window(*e.over) : "";
+    return "ntile(" + std::string(e.function->sqlite.function->name) + "(" + p.expr(*e.args[0]) +
+           "))" + over;
+}
+
+std::string SqlitePrinter::expr(const Expr& e) {
     using K = Expr::Kind;
     if (!substitutes_.empty())
         if (auto it = substitutes_.find(&e); it != substitutes_.end()) return it->second;

@@ -17,15 +17,31 @@ namespace engine::dialect {
 // result columns. The dialect's semantics that SQLite lacks are calls of the functions that
 // SqlFunctions installs (ctb_*): the empty string as null, || ignoring nulls, decimal amounts,
 // division refusing zero, single-row subqueries, the server's conversions.
-class Printer {
+class SqlitePrinter {
 public:
-    explicit Printer(sqlite3* db) : db_(db) {}
+    explicit SqlitePrinter(sqlite3* db) : db_(db) {}
     // Throws DatabaseError for what has no translation.
     sqlite::TranslatedStatement statement(const Statement& st);
 
     static std::string quoteIdentifier(const std::string& s);
     static std::string quoteString(const std::string& s);
     static std::string routineFunctionName(const std::string& qualifiedName);
+
+    // The writers of the function table's custom SQLite writings (FunctionDef::sqlite).
+    static std::string writeNvl(SqlitePrinter& p, const Expr& call);
+    static std::string writeNvl2(SqlitePrinter& p, const Expr& call);
+    static std::string writeCoalesce(SqlitePrinter& p, const Expr& call);
+    static std::string writeDecode(SqlitePrinter& p, const Expr& call);
+    static std::string writeToChar(SqlitePrinter& p, const Expr& call);
+    static std::string writeTrim(SqlitePrinter& p, const Expr& call);
+    static std::string writeGreatest(SqlitePrinter& p, const Expr& call);
+    static std::string writeLeast(SqlitePrinter& p, const Expr& call);
+    static std::string writeCast(SqlitePrinter& p, const Expr& call);
+    static std::string writeExtract(SqlitePrinter& p, const Expr& call);
+    static std::string writeSum(SqlitePrinter& p, const Expr& call);
+    static std::string writeAvg(SqlitePrinter& p, const Expr& call);
+    static std::string writeCount(SqlitePrinter& p, const Expr& call);
+    static std::string writeNtile(SqlitePrinter& p, const Expr& call);
 
 private:
     void addStep(sqlite::TranslatedStatement& out, std::string sql,
@@ -42,6 +58,8 @@ private:
     std::string binary(const Expr& e);
     std::string numeric(const Expr& e);
     std::string function(const Expr& e);
+    std::string called(const char* name, const Expr& e);
+    std::string greatestOrLeast(const char* name, const Expr& e);
     std::string window(const WindowSpec& w);
     std::string args(const Expr& e, std::size_t from = 0);
     std::string coerced(const Expr& e, SqlType other);
