@@ -34,21 +34,35 @@ private:
         Scope* parent = nullptr;
     };
 
+    // statements: binder_statements.cpp
+    void bindInsert(Statement& st);
+    void bindUpdate(Statement& st);
+    void bindDelete(Statement& st);
+    Scope bindWriteTarget(Statement& st);
+    void bindCreateTable(Statement& st);
+    void bindCreateIndex(Statement& st);
+    void bindDropTable(Statement& st);
+    void bindDropIndex(Statement& st);
+    void bindCall(Statement& st);
+
+    // queries: binder_queries.cpp
     void bindSelect(Select& s, Scope* outer);
     void bindSetOperation(Select& s);  // a set operation whose branches are bound
     void bindBlock(QueryBlock& qb, std::vector<OrderItem>* orderBy, Scope* outer);
     void bindTableRef(TableRef& t, Scope* outer, std::vector<TableRef*>& leaves);
     void bindTableItem(TableRef& t);
     std::string resolveReferenced(const std::vector<Name>& name, const Statement& st);
+    void extractRownum(QueryBlock& qb);
+    void checkGrouping(QueryBlock& qb, const std::vector<OrderItem>* orderBy,
+                       const std::vector<TableRef*>& leaves);
+
+    // expressions: binder_expressions.cpp
     void bindExpr(Expr& e, Scope& scope);
     void bindColumn(Expr& e, Scope& scope);
     void bindFunction(Expr& e, Scope& scope);
     void bindBuiltin(const FunctionDef& f, Expr& e, int argumentCount);
     void bindRowid(Expr& e, Scope& scope);
     TableRef* findItem(const std::vector<Name>& qualifier, Scope& scope, bool& found);
-    void extractRownum(QueryBlock& qb);
-    void checkGrouping(QueryBlock& qb, const std::vector<OrderItem>* orderBy,
-                       const std::vector<TableRef*>& leaves);
     std::string nextAlias();
 
     Catalog& catalog_;
