@@ -48,6 +48,13 @@ public:
                 pointers[i] = nullptr;
                 continue;
             }
+            // a text goes as a C string: a zero byte would cut it short without a word
+            if (!p.binary && p.text.find('\0') != std::string::npos) {
+                ServerReport zero;
+                zero.sqlstate = "22021";
+                zero.message = "invalid byte sequence for encoding \"UTF8\": 0x00";
+                throw DatabaseError(PostgresError::serverMessage(zero, {}));
+            }
             types[i] = p.type;
             pointers[i] = p.text.c_str();
             lengths[i] = static_cast<int>(p.text.size());
@@ -145,6 +152,14 @@ void PostgresConnection::settle() {
     if (streaming_) streaming_->park();
 }
 
+void PostgresConnection::ready() {
+    checkOpen();
+    settle();
+    // reading the rest of a cursor's rows may have met the server going away: the statement
+    // about to run is the one to say so
+    if (lost_) throw DatabaseError(PostgresError::kConnectionLost);
+}
+
 ResultHandle PostgresConnection::nextResult() { return ResultHandle(PQgetResult(conn_)); }
 
 void PostgresConnection::drain() {
@@ -154,8 +169,7 @@ void PostgresConnection::drain() {
 }
 
 void PostgresConnection::send(const std::string& sql, const std::vector<const Value*>* values) {
-    checkOpen();
-    settle();
+    ready();
     int sent = 0;
     if (values) {
         const ParamArrays p(*values);
@@ -295,6 +309,10 @@ void PostgresConnection::streamEnded(bool ok) {
 }
 
 void PostgresConnection::abandonStream() {
+    if (lost_) {
+        streaming_ = nullptr;
+        return;
+    }
     // Outside a transaction the server stops working on the rest at once; inside one a cancel
     // would spoil the transaction, so the rest is read and dropped.
     if (!streamInTransaction_ && unit_ == Unit::None) {
@@ -319,8 +337,7 @@ void PostgresConnection::abandonStream() {
 
 std::unique_ptr<Cursor> PostgresConnection::execute(std::string_view sql,
                                                     const std::vector<BoundParam>& params) {
-    checkOpen();
-    settle();
+    ready();
     auto translated = statementTranslator()->translate(sql, *this);
     if (!translated || translated->steps.empty())
         throw DatabaseError("ORA-00900: invalid SQL statement");

@@ -77,6 +77,8 @@ private:
     void checkOpen() const;
     // Lets the streaming cursor read the rest of its rows, so that a new statement can be sent.
     void settle();
+    // Before a statement: the connection open, free of streaming cursors.
+    void ready();
     // The cursor streaming now has read its last row (ok) or failed.
     void streamEnded(bool ok);
     // The cursor streaming now is released before its last row.

@@ -130,6 +130,11 @@ TEST_F(ConnectionTest, ValuesTravelAsParametersNeverInTheText) {
     run(*admin, "create table t (id int, s varchar(200))");
     const std::string hostile = "O'Brien'); drop table t; --";
     run(*admin, "insert into t values (1, :s)", {{"S", Value::fromText(hostile)}});
+    // a zero byte, which PostgreSQL's text cannot hold, is refused rather than cut short
+    const std::string zero = errorOf([&] {
+        run(*admin, "insert into t values (2, :s)", {{"S", Value::fromText({"a\0b", 3})}});
+    });
+    EXPECT_EQ(zero.rfind("ORA-00600: internal error code, arguments: [22021: ", 0), 0u) << zero;
     const auto rows = rowsOf(*admin, "select s, current_query() from t where s = :s",
                              {{"S", Value::fromText(hostile)}});
     ASSERT_EQ(rows.size(), 1u);

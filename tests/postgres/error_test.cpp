@@ -180,10 +180,13 @@ TEST_F(ErrorTest, AFailedStatementInATransactionLeavesTheWorkBeforeIt) {
 }
 
 TEST_F(ErrorTest, ALostConnectionIsNamedAndTheNextStatementFailsCleanly) {
-    for (bool streaming : {false, true}) {
+    // idle, while a cursor streams, and while one streams when another statement comes
+    enum class When { Idle, Streaming, NextStatement };
+    for (When when : {When::Idle, When::Streaming, When::NextStatement}) {
         auto victim = connect();
         std::unique_ptr<engine::Cursor> cursor;
         Row row(1);
+        const bool streaming = when != When::Idle;
         if (streaming) {
             cursor = victim->execute("select generate_series(1, 100000000) g", {});
             ASSERT_TRUE(cursor->next(row.data()));
@@ -191,8 +194,11 @@ TEST_F(ErrorTest, ALostConnectionIsNamedAndTheNextStatementFailsCleanly) {
         run(*admin, "select pg_terminate_backend(cast(:pid as integer))",
             {{"PID", Value::fromInteger(victim->backendPid())}});
         const std::string lost = "ORA-03113: end-of-file on communication channel";
+        if (when == When::NextStatement) {
+            EXPECT_EQ(errorOf([&] { run(*victim, "select 1"); }), lost);
+        }
         if (streaming) {
-            // rows already on their way may come first; then the loss, once
+            // rows already on their way may come first; then the loss
             const std::string message = errorOf([&] {
                 while (cursor->next(row.data())) {
                 }
