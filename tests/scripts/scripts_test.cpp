@@ -26,8 +26,8 @@ public:
         bin_ = dir_.filePath(QStringLiteral("bin"));
         QDir().mkpath(bin_);
         // The real tools the scripts use, and nothing else from the system's PATH.
-        for (const char* tool :
-             {"bash", "sh", "env", "dirname", "basename", "grep", "realpath", "cat", "printf"}) {
+        for (const char* tool : {"bash", "sh", "env", "dirname", "basename", "grep", "realpath",
+                                 "cat", "printf", "mktemp", "mkdir", "chmod", "rm", "sleep"}) {
             const QString real = QStandardPaths::findExecutable(QString::fromLatin1(tool));
             if (!real.isEmpty()) QFile::link(real, bin_ + "/" + tool);
         }
@@ -41,8 +41,25 @@ public:
         stub(QStringLiteral("nproc"), QStringLiteral("echo 7\n"));
         stub(QStringLiteral("apt-get"), record);
         stub(QStringLiteral("cmake"), record);
-        stub(QStringLiteral("ctest"), record);
+        // ctest also writes down the server it was given and says whether its folder exists
+        stub(QStringLiteral("ctest"),
+             record + QStringLiteral("echo \"server $CTB_TEST_SERVER\" >> \"$STAND_LOG\"\n"
+                                     "folder=${CTB_TEST_SERVER##*host=}\n"
+                                     "[ -d \"${folder%%&*}\" ] && "
+                                     "echo \"its folder exists\" >> \"$STAND_LOG\"\n"
+                                     "exit ${STAND_CTEST_STATUS:-0}\n"));
         if (withSudo) stub(QStringLiteral("sudo"), record);
+        // the server's programs, in a folder of their own as on Debian
+        const QString pgBin = dir_.filePath(QStringLiteral("pgbin"));
+        QDir().mkpath(pgBin);
+        write(pgBin + "/initdb",
+              QStringLiteral("#!/bin/sh\n") + record +
+                  QStringLiteral("while [ $# -gt 0 ]; do [ \"$1\" = -D ] && mkdir -p \"$2\"; "
+                                 "shift; done\n"));
+        write(pgBin + "/pg_ctl", QStringLiteral("#!/bin/sh\n") + record);
+        env_.insert(QStringLiteral("CTB_PG_BINDIR"), pgBin);
+        env_.remove(QStringLiteral("CTB_TEST_SERVER"));
+        env_.insert(QStringLiteral("TMPDIR"), dir_.path());
         env_.insert(QStringLiteral("PATH"), bin_);
         env_.insert(QStringLiteral("STAND_LOG"), dir_.filePath(QStringLiteral("calls.log")));
         env_.insert(QStringLiteral("STAND_MISSING"), missing);
@@ -160,9 +177,44 @@ TEST(TestScript, BuildsEverythingThenRunsCTestWithTheUsersArguments) {
         stand.run(QStringLiteral("test"), {QStringLiteral("-R"), QStringLiteral("Demo")},
                   stand.path(QString()));
     EXPECT_EQ(o.status, 0) << o.err.toStdString();
-    ASSERT_EQ(o.calls.size(), 3) << o.calls.join('\n').toStdString();
+    ASSERT_GE(o.calls.size(), 3) << o.calls.join('\n').toStdString();
     EXPECT_FALSE(o.calls[1].contains(QStringLiteral("--target")));
-    EXPECT_EQ(o.calls[2], "ctest --test-dir " + kRepo + "/build --output-on-failure -j7 -R Demo");
+    const QStringList tests = startingWith(o.calls, QStringLiteral("ctest"));
+    ASSERT_EQ(tests.size(), 1) << o.calls.join('\n').toStdString();
+    EXPECT_EQ(tests[0], "ctest --test-dir " + kRepo + "/build --output-on-failure -j7 -R Demo");
+}
+
+TEST(TestScript, RunsTheTestsAgainstAThrowawayServerStoppedOnEveryWayOut) {
+    for (const char* ctestStatus : {"0", "8"}) {
+        Stand stand(false, false, QString());
+        stand.setEnv(QStringLiteral("STAND_CTEST_STATUS"), QString::fromLatin1(ctestStatus));
+        const Outcome o = stand.run(QStringLiteral("test"), {}, stand.path(QString()));
+        const QString calls = o.calls.join('\n');
+        // the tests' status is the script's
+        EXPECT_EQ(o.status, QString::fromLatin1(ctestStatus).toInt()) << o.err.toStdString();
+        // a cluster made in a folder of its own, started on a socket there and no TCP, the tests
+        // told of it, then stopped
+        const QStringList init = startingWith(o.calls, QStringLiteral("initdb"));
+        ASSERT_EQ(init.size(), 1) << calls.toStdString();
+        const QString folder =
+            init[0].section(QLatin1Char(' '), 2, 2).section(QStringLiteral("/data"), 0, 0);
+        EXPECT_TRUE(folder.startsWith(stand.path(QStringLiteral("ctb-pg."))))
+            << init[0].toStdString();
+        const QStringList server = startingWith(o.calls, QStringLiteral("server "));
+        ASSERT_EQ(server.size(), 1) << calls.toStdString();
+        EXPECT_EQ(server[0], "server postgresql:///postgres?host=" + folder + "&user=ctbtest");
+        EXPECT_TRUE(o.calls.contains(QStringLiteral("its folder exists")))
+            << calls.toStdString();
+        const QStringList control = startingWith(o.calls, QStringLiteral("pg_ctl"));
+        ASSERT_EQ(control.size(), 2) << calls.toStdString();
+        EXPECT_TRUE(control[0].startsWith("pg_ctl start -D " + folder + "/data"));
+        EXPECT_TRUE(control[0].contains("listen_addresses=''")) << control[0].toStdString();
+        EXPECT_TRUE(control[0].contains("unix_socket_directories='" + folder + "'"));
+        EXPECT_TRUE(control[1].startsWith("pg_ctl stop -D " + folder + "/data"));
+        EXPECT_LT(o.calls.indexOf(server[0]), o.calls.indexOf(control[1]));
+        // and the folder is gone
+        EXPECT_FALSE(QDir(folder).exists()) << folder.toStdString();
+    }
 }
 
 }  // namespace
